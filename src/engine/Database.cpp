@@ -82,7 +82,10 @@ void TDatabase::Open()
         throw EDatabaseError("Cannot connect to database '" + m_name + "'");
     }
 
+    // Room for the longest parameter block up front, so the password is never left behind in a
+    // buffer given up by a reallocation.
     std::string dpb;
+    dpb.reserve(1024);
     try {
         dpb += static_cast<char>(isc_dpb_version1);
         AddDpbText(dpb, isc_dpb_user_name, user, "user name");

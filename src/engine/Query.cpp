@@ -146,7 +146,7 @@ TDatabase& TQuery::ConnectedDatabase()
 }
 
 void TQuery::PrepareStatement(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction,
-                              XSQLDA* output)
+                              TSqlda* output)
 {
     statement.Allocate(database.Handle());
     // A length of 0 makes the client measure the text, which lifts the 64 KB limit of the field.
@@ -154,11 +154,11 @@ void TQuery::PrepareStatement(TDatabase& database, TFbStatement& statement, isc_
         m_statementText.size() <= 0xFFFF ? static_cast<unsigned short>(m_statementText.size()) : 0;
     ISC_STATUS_ARRAY status;
     if (isc_dsql_prepare(status, transaction, statement.Handle(), length, m_statementText.c_str(), Dialect,
-                         output))
+                         output ? output->Get() : nullptr))
         EDBEngineError::Raise(status);
-    if (output && output->sqld > output->sqln) {
-        m_output.Reserve(output->sqld);
-        if (isc_dsql_describe(status, statement.Handle(), Dialect, m_output.Get()))
+    if (output && output->Count() > (*output)->sqln) {
+        output->Reserve(output->Count());
+        if (isc_dsql_describe(status, statement.Handle(), Dialect, output->Get()))
             EDBEngineError::Raise(status);
     }
 }
@@ -242,7 +242,7 @@ void TQuery::Open()
             m_transaction = m_ownTransaction.Handle();
         }
         m_output.Reserve(16);
-        PrepareStatement(database, m_statement, m_transaction, m_output.Get());
+        PrepareStatement(database, m_statement, m_transaction, &m_output);
         const int type = StatementType(m_statement);
         if (type != isc_info_sql_stmt_select && type != isc_info_sql_stmt_select_for_upd)
             throw EDatabaseError("The statement returns no result set");

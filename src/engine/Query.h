@@ -84,8 +84,9 @@ private:
 
     TDatabase& ConnectedDatabase();
     void PrepareParams();
+    // Prepares the statement text; output, when given, receives the description of the columns.
     void PrepareStatement(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction,
-                          XSQLDA* output);
+                          TSqlda* output);
     void Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction);
     void BuildColumns();
     bool FetchRow();
