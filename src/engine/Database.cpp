@@ -130,20 +130,23 @@ void TDatabase::StartTransaction()
     m_transaction.Start(Handle(), TFbTransaction::ReadWrite);
 }
 
-void TDatabase::Commit()
+void TDatabase::RequireTransaction() const
 {
     RequireConnected();
     if (!InTransaction())
         throw EDatabaseError("No transaction is active on database '" + m_name + "'");
+}
+
+void TDatabase::Commit()
+{
+    RequireTransaction();
     DetachQueries(false, true);
     m_transaction.Commit();
 }
 
 void TDatabase::Rollback()
 {
-    RequireConnected();
-    if (!InTransaction())
-        throw EDatabaseError("No transaction is active on database '" + m_name + "'");
+    RequireTransaction();
     DetachQueries(false, false);
     m_transaction.Rollback();
 }

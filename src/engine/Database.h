@@ -45,6 +45,7 @@ private:
     void RegisterQuery(TQuery* query);
     void UnregisterQuery(TQuery* query) noexcept;
     void RequireConnected() const;
+    void RequireTransaction() const;
     // Lets queries read everything they still need: all of them, or those on the explicit
     // transaction.
     void DetachQueries(bool all, bool raiseErrors);

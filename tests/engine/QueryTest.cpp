@@ -88,12 +88,8 @@ TEST_F(QueryTest, EveryTypeReadsAsTextNumberAndNull)
     EXPECT_EQ(query.FieldByName("C_BOOL").AsInteger(), 1);
     EXPECT_EQ(query.FieldByName("C_BIG").AsLargeInt(), 9223372036854775807LL);
     EXPECT_THROW(query.FieldByName("C_BIG").AsInteger(), EDatabaseError);
-    try {
-        query.FieldByName("C_VARCHAR").AsInteger();
-        FAIL() << "text that is no integer was read as one";
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "' x  ' is not a valid integer value");
-    }
+    EXPECT_EQ(ErrorOf([&] { query.FieldByName("C_VARCHAR").AsInteger(); }),
+              "' x  ' is not a valid integer value");
 
     query.Next();
     ASSERT_FALSE(query.Eof());
@@ -151,12 +147,7 @@ TEST_F(QueryTest, FieldsAreFoundByNameWithoutAsciiCase)
     EXPECT_EQ(&query.FieldByName("id"), &query.Fields(0));
     EXPECT_EQ(query.FieldByName("MIXED").FieldName(), "Mixed");
     EXPECT_EQ(query.FindField("missing"), nullptr);
-    try {
-        query.FieldByName("missing");
-        FAIL();
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Field 'missing' not found");
-    }
+    EXPECT_EQ(ErrorOf([&] { query.FieldByName("missing"); }), "Field 'missing' not found");
 }
 
 TEST_F(QueryTest, NamedParametersBindByNameAndRepeat)
@@ -274,12 +265,7 @@ TEST_F(QueryTest, OpenNeedsAStatementThatReturnsRows)
     TQuery query;
     query.SetDatabaseName("DB");
     query.SQL() = {"insert into T (ID) values (99)"};
-    try {
-        query.Open();
-        FAIL();
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "The statement returns no result set");
-    }
+    EXPECT_EQ(ErrorOf([&] { query.Open(); }), "The statement returns no result set");
     EXPECT_FALSE(query.Active());
     query.SQL() = {"select count(*) from T where ID = 99"};
     query.Open();

@@ -14,16 +14,6 @@ using Names = std::vector<std::string>;
 class SessionTest : public TDatabaseTest
 {
 protected:
-    std::string ErrorOf(const std::function<void()>& action)
-    {
-        try {
-            action();
-        } catch (const EDatabaseError& e) {
-            return e.what();
-        }
-        return "(no error)";
-    }
-
     std::string CurrentUser(const std::string& alias)
     {
         TQuery query;

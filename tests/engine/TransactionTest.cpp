@@ -43,16 +43,6 @@ protected:
         Login.Accept();
         return Count();
     }
-
-    std::string ErrorOf(const std::function<void()>& action)
-    {
-        try {
-            action();
-        } catch (const EDatabaseError& e) {
-            return e.what();
-        }
-        return "(no error)";
-    }
 };
 
 TEST_F(TransactionTest, WithoutTransactionEveryStatementCommitsByItself)

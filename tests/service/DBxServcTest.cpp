@@ -139,12 +139,10 @@ TEST_F(QueryServiceTest, FailuresComeFromTheEngine)
     EXPECT_THROW(OpenQuery({"#ALIAS=DB"}), EDBEngineError) << "an empty script has no statement";
     EXPECT_THROW(OpenQuery({"select * from NOWHERE", "#ALIAS=DB"}), EDBEngineError);
     EXPECT_THROW(ExecQuery({"insert into T (ID) values (1)", "#ALIAS=DB"}), EDBEngineError);
-    try {
-        OpenQuery({"select 1 from rdb$database", "#ALIAS=NOALIAS"});
-        FAIL();
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Invalid alias name NOALIAS");
-    }
+    EXPECT_EQ(ErrorOf([] {
+                  OpenQuery({"select 1 from rdb$database", "#ALIAS=NOALIAS"});
+              }),
+              "Invalid alias name NOALIAS");
 }
 
 TEST_F(QueryServiceTest, ATransactionSpansTheScriptsOfItsAlias)
@@ -183,12 +181,7 @@ TEST_F(QueryServiceTest, EmptyAliasMeansDefaultAliasAndAClosedDatabaseRaises)
 {
     Session().OpenDatabase("DB");
     DefaultAlias = "DB";
-    try {
-        StartTrans("");
-        FAIL();
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Cannot perform this operation on a closed database");
-    }
+    EXPECT_EQ(ErrorOf([] { StartTrans(""); }), "Cannot perform this operation on a closed database");
     EXPECT_EQ(Count(), 2);
     StartTrans("");
     ExecQuery({"delete from T"});

@@ -1,5 +1,6 @@
 #include "support/DatabaseTest.h"
 
+#include "engine/DatabaseError.h"
 #include "engine/Session.h"
 
 TDatabaseTest::TDatabaseTest() = default;
@@ -16,4 +17,14 @@ TTestDatabase& TDatabaseTest::MakeDatabase(const std::string& alias, const std::
     Aliases.Add(alias, m_databases.back()->Path());
     Login.Accept();
     return *m_databases.back();
+}
+
+std::string TDatabaseTest::ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EDatabaseError& e) {
+        return e.what();
+    }
+    return "(no error)";
 }
