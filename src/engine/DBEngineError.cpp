@@ -1,0 +1,29 @@
+#include "engine/DBEngineError.h"
+
+EDBEngineError::EDBEngineError(const std::string& message, long sqlCode, long gdsCode)
+    : EDatabaseError(message), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
+{
+}
+
+void EDBEngineError::Check(const ISC_STATUS* status)
+{
+    if (status[0] == 1 && status[1] != 0)
+        Raise(status);
+}
+
+void EDBEngineError::Raise(const ISC_STATUS* status)
+{
+    const long sqlCode = isc_sqlcode(status);
+    const long gdsCode = static_cast<long>(status[1]);
+    std::string message;
+    char line[1024];
+    const ISC_STATUS* cursor = status;
+    while (fb_interpret(line, sizeof line, &cursor) > 0) {
+        if (!message.empty())
+            message += '\n';
+        message += line;
+    }
+    if (message.empty())
+        message = "Unknown database error " + std::to_string(gdsCode);
+    throw EDBEngineError(message, sqlCode, gdsCode);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/DatabaseError.h"
+
+#include <ibase.h>
+
+// A failure reported by the Firebird server or client: the message is every line of the
+// interpreted status vector, joined by "\n", exactly as the server gave them.
+class EDBEngineError : public EDatabaseError
+{
+public:
+    EDBEngineError(const std::string& message, long sqlCode, long gdsCode);
+
+    long SqlCode() const { return m_sqlCode; }
+    // The first error code of the status vector (isc_... / gds code).
+    long GdsCode() const { return m_gdsCode; }
+
+    // Throws when the status vector holds an error.
+    static void Check(const ISC_STATUS* status);
+    [[noreturn]] static void Raise(const ISC_STATUS* status);
+
+private:
+    long m_sqlCode;
+    long m_gdsCode;
+};

@@ -1,0 +1,171 @@
+#include "engine/Database.h"
+
+#include "engine/Alias.h"
+#include "engine/AsciiText.h"
+#include "engine/DatabaseError.h"
+#include "engine/Query.h"
+#include "engine/Session.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Overwrites a secret before its memory is given back.
+void Wipe(std::string& secret) noexcept
+{
+    if (!secret.empty())
+        explicit_bzero(&secret[0], secret.size());
+    secret.clear();
+}
+
+void AddDpbText(std::string& dpb, char tag, const std::string& value, const char* what)
+{
+    if (value.size() > 255)
+        throw EDatabaseError(std::string("The ") + what + " is too long");
+    dpb += tag;
+    dpb += static_cast<char>(value.size());
+    dpb += value;
+}
+
+} // namespace
+
+TDatabase::TDatabase(std::string name) : m_name(std::move(name)) {}
+
+TDatabase::~TDatabase()
+{
+    Close();
+}
+
+std::string TDatabase::ParamValue(const std::string& name) const
+{
+    for (const std::string& line : m_params) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && SameTextAscii(line.substr(0, eq), name))
+            return line.substr(eq + 1);
+    }
+    return std::string();
+}
+
+void TDatabase::SetParamValue(const std::string& name, const std::string& value)
+{
+    for (std::string& line : m_params) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && SameTextAscii(line.substr(0, eq), name)) {
+            line = name + "=" + value;
+            return;
+        }
+    }
+    m_params.push_back(name + "=" + value);
+}
+
+void TDatabase::Open()
+{
+    if (Connected())
+        return;
+    TAlias alias;
+    if (!FindAlias(m_name, alias))
+        throw EDatabaseError("Invalid alias name " + m_name);
+    if (!SameTextAscii(alias.Driver, "INTRBASE"))
+        throw EDatabaseError("Cannot connect to database '" + m_name + "': driver " + alias.Driver +
+                             " is not supported");
+
+    std::string user = ParamValue("USER NAME");
+    if (user.empty())
+        user = alias.UserName;
+    std::string password;
+    const TLoginHook& login = Session().LoginHook();
+    if (!login || !login(m_name, user, password)) {
+        Wipe(password);
+        throw EDatabaseError("Cannot connect to database '" + m_name + "'");
+    }
+
+    // Room for the longest parameter block up front, so the password is never left behind in a
+    // buffer given up by a reallocation.
+    std::string dpb;
+    dpb.reserve(1024);
+    try {
+        dpb += static_cast<char>(isc_dpb_version1);
+        AddDpbText(dpb, isc_dpb_user_name, user, "user name");
+        if (!password.empty())
+            AddDpbText(dpb, isc_dpb_password, password, "password");
+        AddDpbText(dpb, isc_dpb_lc_ctype, alias.Charset, "character set name");
+        dpb += static_cast<char>(isc_dpb_sql_dialect);
+        dpb += static_cast<char>(1);
+        dpb += static_cast<char>(3);
+        m_attachment.Attach(alias.ServerName, dpb);
+    } catch (...) {
+        Wipe(dpb);
+        Wipe(password);
+        throw;
+    }
+    Wipe(dpb);
+    Wipe(password);
+    SetParamValue("USER NAME", user);
+}
+
+void TDatabase::Close()
+{
+    DetachQueries(true, false);
+    for (TQuery* query : m_queries)
+        query->m_database = nullptr;
+    m_queries.clear();
+    m_transaction.Release();
+    m_attachment.Release();
+}
+
+void TDatabase::RequireConnected() const
+{
+    if (!Connected())
+        throw EDatabaseError("Cannot perform this operation on a closed database");
+}
+
+void TDatabase::StartTransaction()
+{
+    RequireConnected();
+    if (InTransaction())
+        throw EDatabaseError("A transaction is already active on database '" + m_name + "'");
+    m_transaction.Start(Handle(), TFbTransaction::ReadWrite);
+}
+
+void TDatabase::RequireTransaction() const
+{
+    RequireConnected();
+    if (!InTransaction())
+        throw EDatabaseError("No transaction is active on database '" + m_name + "'");
+}
+
+void TDatabase::Commit()
+{
+    RequireTransaction();
+    DetachQueries(false, true);
+    m_transaction.Commit();
+}
+
+void TDatabase::Rollback()
+{
+    RequireTransaction();
+    DetachQueries(false, false);
+    m_transaction.Rollback();
+}
+
+void TDatabase::DetachQueries(bool all, bool raiseErrors)
+{
+    const std::vector<TQuery*> queries = m_queries;
+    for (TQuery* query : queries) {
+        if (all || query->UsesTransaction(TransactionHandle()))
+            query->DetachCursor(raiseErrors);
+    }
+}
+
+void TDatabase::RegisterQuery(TQuery* query)
+{
+    m_queries.push_back(query);
+}
+
+void TDatabase::UnregisterQuery(TQuery* query) noexcept
+{
+    m_queries.erase(std::remove(m_queries.begin(), m_queries.end(), query), m_queries.end());
+}

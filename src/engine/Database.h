@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/FbAttachment.h"
+#include "engine/FbTransaction.h"
+
+#include <string>
+#include <vector>
+
+class TQuery;
+
+// The session's connection to one alias. Open asks the session's login hook for the user and
+// password (the password is wiped once attached and kept nowhere), then attaches with the
+// alias's character set in SQL dialect 3.
+class TDatabase
+{
+public:
+    explicit TDatabase(std::string name);
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    bool Connected() const { return m_attachment.Attached(); }
+    void Open();
+    // Rolls back an open transaction and detaches; open queries keep the rows they hold.
+    void Close();
+
+    // One read-committed read-write transaction that every statement under this alias joins
+    // until Commit or Rollback. Before it ends, queries reading from it fetch their remaining rows.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_transaction.Active(); }
+
+    const std::string& DatabaseName() const { return m_name; }
+    // "NAME=value" lines; Open keeps the login's user here as "USER NAME=...".
+    std::vector<std::string>& Params() { return m_params; }
+    int Tag() const { return m_tag; }
+    void SetTag(int tag) { m_tag = tag; }
+
+private:
+    friend class TQuery;
+
+    isc_db_handle* Handle() { return m_attachment.Handle(); }
+    isc_tr_handle* TransactionHandle() { return m_transaction.Handle(); }
+    void RegisterQuery(TQuery* query);
+    void UnregisterQuery(TQuery* query) noexcept;
+    void RequireConnected() const;
+    void RequireTransaction() const;
+    // Lets queries read everything they still need: all of them, or those on the explicit
+    // transaction.
+    void DetachQueries(bool all, bool raiseErrors);
+    std::string ParamValue(const std::string& name) const;
+    void SetParamValue(const std::string& name, const std::string& value);
+
+    std::string m_name;
+    std::vector<std::string> m_params;
+    int m_tag = 0;
+    // Declared so that the transaction is released before the attachment.
+    TFbAttachment m_attachment;
+    TFbTransaction m_transaction;
+    std::vector<TQuery*> m_queries;
+};

@@ -1,0 +1,38 @@
+#include "engine/FbAttachment.h"
+
+#include "engine/DBEngineError.h"
+
+TFbAttachment::~TFbAttachment()
+{
+    Release();
+}
+
+void TFbAttachment::Attach(const std::string& connection, const std::string& dpb)
+{
+    Release();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    if (isc_attach_database(status, 0, connection.c_str(), &handle, static_cast<short>(dpb.size()),
+                            dpb.data()))
+        EDBEngineError::Raise(status);
+    m_handle = handle;
+}
+
+void TFbAttachment::Detach()
+{
+    if (!m_handle)
+        return;
+    ISC_STATUS_ARRAY status;
+    if (isc_detach_database(status, &m_handle))
+        EDBEngineError::Raise(status);
+    m_handle = 0;
+}
+
+void TFbAttachment::Release() noexcept
+{
+    if (!m_handle)
+        return;
+    ISC_STATUS_ARRAY status;
+    isc_detach_database(status, &m_handle);
+    m_handle = 0;
+}

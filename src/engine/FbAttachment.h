@@ -1,0 +1,25 @@
+#pragma once
+
+#include <ibase.h>
+
+#include <string>
+
+// Owns one attachment handle; detaches (ignoring errors) when destroyed.
+class TFbAttachment
+{
+public:
+    TFbAttachment() = default;
+    ~TFbAttachment();
+    TFbAttachment(const TFbAttachment&) = delete;
+    TFbAttachment& operator=(const TFbAttachment&) = delete;
+
+    void Attach(const std::string& connection, const std::string& dpb);
+    void Detach();
+    void Release() noexcept;
+
+    bool Attached() const { return m_handle != 0; }
+    isc_db_handle* Handle() { return &m_handle; }
+
+private:
+    isc_db_handle m_handle = 0;
+};

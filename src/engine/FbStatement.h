@@ -1,0 +1,22 @@
+#pragma once
+
+#include <ibase.h>
+
+// Owns one DSQL statement handle; drops it (ignoring errors) when destroyed.
+class TFbStatement
+{
+public:
+    TFbStatement() = default;
+    ~TFbStatement();
+    TFbStatement(const TFbStatement&) = delete;
+    TFbStatement& operator=(const TFbStatement&) = delete;
+
+    void Allocate(isc_db_handle* database);
+    void Release() noexcept;
+
+    bool Allocated() const { return m_handle != 0; }
+    isc_stmt_handle* Handle() { return &m_handle; }
+
+private:
+    isc_stmt_handle m_handle = 0;
+};

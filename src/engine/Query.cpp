@@ -1,0 +1,473 @@
+#include "engine/Query.h"
+
+#include "engine/AsciiText.h"
+#include "engine/DBEngineError.h"
+#include "engine/Database.h"
+#include "engine/FbBlob.h"
+#include "engine/Session.h"
+#include "engine/SqlParams.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned short Dialect = 3;
+
+std::size_t AlignUp(std::size_t n, std::size_t to)
+{
+    return (n + to - 1) / to * to;
+}
+
+TFieldType DataTypeOf(short sqlType, short subType, short scale)
+{
+    switch (sqlType) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return ftString;
+    case SQL_SHORT:
+        return scale < 0 ? ftBCD : ftSmallint;
+    case SQL_LONG:
+        return scale < 0 ? ftBCD : ftInteger;
+    case SQL_INT64:
+        return scale < 0 ? ftBCD : ftLargeint;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return ftFloat;
+    case SQL_TYPE_DATE:
+        return ftDate;
+    case SQL_TYPE_TIME:
+        return ftTime;
+    case SQL_TIMESTAMP:
+        return ftDateTime;
+    case SQL_BLOB:
+        return subType == 1 ? ftMemo : ftBlob;
+    case SQL_BOOLEAN:
+        return ftBoolean;
+    default:
+        return ftUnknown;
+    }
+}
+
+int StatementType(TFbStatement& statement)
+{
+    const char item = isc_info_sql_stmt_type;
+    char buffer[16];
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_sql_info(status, statement.Handle(), 1, &item, sizeof buffer, buffer))
+        EDBEngineError::Raise(status);
+    if (buffer[0] != isc_info_sql_stmt_type)
+        return 0;
+    const auto length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
+    return static_cast<int>(isc_vax_integer(buffer + 3, length));
+}
+
+} // namespace
+
+TQuery::TQuery() : m_output(16) {}
+
+TQuery::~TQuery()
+{
+    Close();
+}
+
+// --- parameters -------------------------------------------------------------------------------
+
+void TQuery::PrepareParams()
+{
+    std::string text;
+    for (std::size_t i = 0; i < m_sql.size(); ++i) {
+        if (i)
+            text += '\n';
+        text += m_sql[i];
+    }
+    if (m_paramsParsed && text == m_parsedSql)
+        return;
+
+    std::vector<std::string> names;
+    m_statementText = ConvertNamedParams(text, names);
+    m_parsedSql = std::move(text);
+    m_paramsParsed = true;
+
+    std::vector<std::unique_ptr<TParam>> params;
+    m_paramSlots.clear();
+    for (const std::string& name : names) {
+        int slot = -1;
+        for (std::size_t i = 0; !name.empty() && i < params.size(); ++i) {
+            if (SameTextAscii(params[i]->Name(), name))
+                slot = static_cast<int>(i);
+        }
+        if (slot < 0) {
+            std::unique_ptr<TParam> param;
+            for (auto& old : m_params) {
+                if (old && !name.empty() && SameTextAscii(old->Name(), name))
+                    param = std::move(old);
+            }
+            params.push_back(param ? std::move(param) : std::make_unique<TParam>(name));
+            slot = static_cast<int>(params.size() - 1);
+        }
+        m_paramSlots.push_back(slot);
+    }
+    m_params = std::move(params);
+}
+
+int TQuery::ParamCount()
+{
+    PrepareParams();
+    return static_cast<int>(m_params.size());
+}
+
+TParam& TQuery::Params(int index)
+{
+    PrepareParams();
+    if (index < 0 || index >= static_cast<int>(m_params.size()))
+        throw EDatabaseError("Parameter index " + std::to_string(index) + " out of range");
+    return *m_params[static_cast<std::size_t>(index)];
+}
+
+TParam& TQuery::ParamByName(const std::string& name)
+{
+    PrepareParams();
+    for (auto& param : m_params) {
+        if (SameTextAscii(param->Name(), name))
+            return *param;
+    }
+    throw EDatabaseError("Parameter '" + name + "' not found");
+}
+
+// --- statements -------------------------------------------------------------------------------
+
+TDatabase& TQuery::ConnectedDatabase()
+{
+    TDatabase* database = Session().OpenDatabase(m_databaseName);
+    if (!database->Connected())
+        database->Open();
+    return *database;
+}
+
+void TQuery::PrepareStatement(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction,
+                              TSqlda* output)
+{
+    statement.Allocate(database.Handle());
+    // A length of 0 makes the client measure the text, which lifts the 64 KB limit of the field.
+    const auto length =
+        m_statementText.size() <= 0xFFFF ? static_cast<unsigned short>(m_statementText.size()) : 0;
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_prepare(status, transaction, statement.Handle(), length, m_statementText.c_str(), Dialect,
+                         output ? output->Get() : nullptr))
+        EDBEngineError::Raise(status);
+    if (output && output->Count() > (*output)->sqln) {
+        output->Reserve(output->Count());
+        if (isc_dsql_describe(status, statement.Handle(), Dialect, output->Get()))
+            EDBEngineError::Raise(status);
+    }
+}
+
+void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction)
+{
+    ISC_STATUS_ARRAY status;
+    TSqlda input(static_cast<int>(m_paramSlots.size()));
+    if (isc_dsql_describe_bind(status, statement.Handle(), Dialect, input.Get()))
+        EDBEngineError::Raise(status);
+    if (input->sqld != static_cast<int>(m_paramSlots.size()))
+        throw EDatabaseError("The statement takes " + std::to_string(input->sqld) + " parameters but " +
+                             std::to_string(m_paramSlots.size()) + " are given");
+
+    // Each value is sent in the form it was set in; the server converts it to the described type.
+    const std::size_t n = m_paramSlots.size();
+    std::vector<std::string> texts(n);
+    std::vector<ISC_INT64> numbers(n);
+    std::vector<double> floats(n);
+    std::vector<ISC_QUAD> blobs(n);
+    std::vector<ISC_SHORT> nulls(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        XSQLVAR& var = input.Var(static_cast<int>(i));
+        const TParam& param = *m_params[static_cast<std::size_t>(m_paramSlots[i])];
+        const short described = var.sqltype & ~1;
+        var.sqlind = &nulls[i];
+        var.sqlscale = 0;
+        switch (param.Kind()) {
+        case TParam::vkNull:
+            nulls[i] = -1;
+            var.sqltype = SQL_TEXT | 1;
+            var.sqllen = 0;
+            var.sqldata = reinterpret_cast<ISC_SCHAR*>(&numbers[i]);
+            break;
+        case TParam::vkString:
+            texts[i] = param.AsString();
+            if (described == SQL_BLOB) {
+                blobs[i] = TFbBlob::Write(database.Handle(), transaction, texts[i]);
+                var.sqltype = SQL_BLOB | 1;
+                var.sqllen = sizeof(ISC_QUAD);
+                var.sqldata = reinterpret_cast<ISC_SCHAR*>(&blobs[i]);
+                break;
+            }
+            if (texts[i].size() > 0x7FFF)
+                throw EDatabaseError("Value of parameter '" + param.Name() + "' is too long");
+            if (described != SQL_TEXT && described != SQL_VARYING)
+                var.sqlsubtype = 0;
+            var.sqltype = SQL_TEXT | 1;
+            var.sqllen = static_cast<ISC_SHORT>(texts[i].size());
+            var.sqldata = texts[i].data();
+            break;
+        case TParam::vkInteger:
+            numbers[i] = param.AsInteger();
+            var.sqltype = SQL_INT64 | 1;
+            var.sqllen = sizeof(ISC_INT64);
+            var.sqldata = reinterpret_cast<ISC_SCHAR*>(&numbers[i]);
+            break;
+        case TParam::vkFloat:
+            floats[i] = param.AsFloat();
+            var.sqltype = SQL_DOUBLE | 1;
+            var.sqllen = sizeof(double);
+            var.sqldata = reinterpret_cast<ISC_SCHAR*>(&floats[i]);
+            break;
+        }
+    }
+    if (isc_dsql_execute(status, transaction, statement.Handle(), Dialect, n ? input.Get() : nullptr))
+        EDBEngineError::Raise(status);
+}
+
+void TQuery::Open()
+{
+    if (m_active)
+        return;
+    TDatabase& database = ConnectedDatabase();
+    PrepareParams();
+    try {
+        if (database.InTransaction()) {
+            m_transaction = database.TransactionHandle();
+        } else {
+            m_ownTransaction.Start(database.Handle(), TFbTransaction::ReadOnly);
+            m_transaction = m_ownTransaction.Handle();
+        }
+        m_output.Reserve(16);
+        PrepareStatement(database, m_statement, m_transaction, &m_output);
+        const int type = StatementType(m_statement);
+        if (type != isc_info_sql_stmt_select && type != isc_info_sql_stmt_select_for_upd)
+            throw EDatabaseError("The statement returns no result set");
+        Execute(database, m_statement, m_transaction);
+        BuildColumns();
+        m_database = &database;
+        database.RegisterQuery(this);
+        m_active = true;
+        m_allFetched = false;
+        m_eof = !FetchRow();
+    } catch (...) {
+        ReleaseCursor();
+        throw;
+    }
+    if (AfterOpen)
+        AfterOpen(*this);
+}
+
+void TQuery::ExecSQL()
+{
+    Close();
+    TDatabase& database = ConnectedDatabase();
+    PrepareParams();
+    TFbTransaction own;
+    isc_tr_handle* transaction = database.TransactionHandle();
+    if (!database.InTransaction()) {
+        own.Start(database.Handle(), TFbTransaction::ReadWrite);
+        transaction = own.Handle();
+    }
+    TFbStatement statement;
+    PrepareStatement(database, statement, transaction, nullptr);
+    Execute(database, statement, transaction);
+    statement.Release();
+    if (own.Active())
+        own.Commit();
+}
+
+void TQuery::BuildColumns()
+{
+    const int count = m_output.Count();
+    std::vector<TColumn> columns(static_cast<std::size_t>(count));
+    std::size_t offset = 0;
+    for (int i = 0; i < count; ++i) {
+        const XSQLVAR& var = m_output.Var(i);
+        TColumn& column = columns[static_cast<std::size_t>(i)];
+        column.Name.assign(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
+        column.SqlType = static_cast<short>(var.sqltype & ~1);
+        column.SubType = var.sqlsubtype;
+        column.Scale = var.sqlscale;
+        column.Length = var.sqllen;
+        column.DataType = DataTypeOf(column.SqlType, column.SubType, column.Scale);
+        const std::size_t size =
+            static_cast<std::size_t>(var.sqllen) + (column.SqlType == SQL_VARYING ? 2 : 0);
+        column.Offset = offset = AlignUp(offset, 8);
+        offset += size;
+        column.NullOffset = offset = AlignUp(offset, 2);
+        offset += sizeof(ISC_SHORT);
+    }
+    const std::size_t rowSize = AlignUp(offset, 8);
+    m_stage.assign(rowSize ? rowSize : 8, 0);
+    m_rows.Reset(m_stage.size());
+    m_fields.clear();
+    m_blobFields.clear();
+    for (int i = 0; i < count; ++i) {
+        XSQLVAR& var = m_output.Var(i);
+        const TColumn& column = columns[static_cast<std::size_t>(i)];
+        // Every column gets an indicator, so NULL reads the same way for all of them.
+        var.sqltype = static_cast<ISC_SHORT>(column.SqlType | 1);
+        var.sqldata = m_stage.data() + column.Offset;
+        var.sqlind = reinterpret_cast<ISC_SHORT*>(m_stage.data() + column.NullOffset);
+        if (column.SqlType == SQL_BLOB)
+            m_blobFields.push_back(i);
+        m_fields.push_back(std::make_unique<TField>(*this, i, column));
+    }
+}
+
+// --- rows -------------------------------------------------------------------------------------
+
+bool TQuery::FetchRow()
+{
+    if (m_allFetched)
+        return false;
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS rc = isc_dsql_fetch(status, m_statement.Handle(), Dialect, m_output.Get());
+    if (rc == 100) {
+        FinishFetching();
+        return false;
+    }
+    if (rc)
+        EDBEngineError::Raise(status);
+    m_rows.Append(m_stage.data());
+    return true;
+}
+
+void TQuery::FinishFetching()
+{
+    m_allFetched = true;
+    m_statement.Release();
+    // Blob ids need their transaction to be read; without blob columns nothing more is read.
+    if (m_blobFields.empty() && m_ownTransaction.Active()) {
+        m_ownTransaction.Release();
+        m_transaction = nullptr;
+    }
+}
+
+void TQuery::RequireActive() const
+{
+    if (!m_active)
+        throw EDatabaseError("Cannot perform this operation on a closed dataset");
+}
+
+void TQuery::First()
+{
+    RequireActive();
+    m_current = 0;
+    m_eof = m_rows.Count() == 0;
+}
+
+void TQuery::Next()
+{
+    RequireActive();
+    if (m_current + 1 < m_rows.Count() || FetchRow())
+        ++m_current;
+    else
+        m_eof = true;
+}
+
+int TQuery::RecordCount()
+{
+    RequireActive();
+    while (FetchRow()) {
+    }
+    return static_cast<int>(m_rows.Count());
+}
+
+std::string TQuery::BlobContents(int fieldIndex) const
+{
+    const char* data = m_fields[static_cast<std::size_t>(fieldIndex)]->Data();
+    if (!data)
+        return std::string();
+    const std::size_t key = m_current * m_fields.size() + static_cast<std::size_t>(fieldIndex);
+    const auto found = m_blobs.find(key);
+    if (found != m_blobs.end())
+        return found->second;
+    if (!m_transaction || !m_database)
+        throw EDatabaseError("The contents of blob field '" +
+                             m_fields[static_cast<std::size_t>(fieldIndex)]->FieldName() +
+                             "' are no longer available");
+    ISC_QUAD id;
+    std::memcpy(&id, data, sizeof id);
+    return m_blobs[key] = TFbBlob::Read(m_database->Handle(), m_transaction, id);
+}
+
+void TQuery::DetachCursor(bool raiseErrors)
+{
+    try {
+        while (FetchRow()) {
+        }
+        const std::size_t current = m_current;
+        for (m_current = 0; m_current < m_rows.Count(); ++m_current) {
+            for (int field : m_blobFields)
+                BlobContents(field);
+        }
+        m_current = current;
+    } catch (...) {
+        if (raiseErrors)
+            throw;
+    }
+    m_statement.Release();
+    m_ownTransaction.Release();
+    m_transaction = nullptr;
+    m_allFetched = true;
+}
+
+void TQuery::ReleaseCursor() noexcept
+{
+    if (m_database)
+        m_database->UnregisterQuery(this);
+    m_database = nullptr;
+    m_statement.Release();
+    m_ownTransaction.Release();
+    m_transaction = nullptr;
+    m_fields.clear();
+    m_blobFields.clear();
+    m_blobs.clear();
+    m_rows.Reset(0);
+    m_current = 0;
+    m_active = false;
+    m_eof = true;
+    m_allFetched = true;
+}
+
+void TQuery::Close()
+{
+    ReleaseCursor();
+}
+
+// --- fields -----------------------------------------------------------------------------------
+
+TField& TQuery::Fields(int index)
+{
+    if (index < 0 || index >= FieldCount())
+        throw EDatabaseError("Field index " + std::to_string(index) + " out of range");
+    return *m_fields[static_cast<std::size_t>(index)];
+}
+
+TField* TQuery::FindField(const std::string& name)
+{
+    for (auto& field : m_fields) {
+        if (SameTextAscii(field->FieldName(), name))
+            return field.get();
+    }
+    return nullptr;
+}
+
+TField& TQuery::FieldByName(const std::string& name)
+{
+    TField* field = FindField(name);
+    if (!field)
+        throw EDatabaseError("Field '" + name + "' not found");
+    return *field;
+}
+
+void TQuery::EnableControls()
+{
+    if (m_controlsDisabled > 0)
+        --m_controlsDisabled;
+}

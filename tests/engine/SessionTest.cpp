@@ -1,0 +1,161 @@
+#include "engine/Session.h"
+#include "engine/DBEngineError.h"
+#include "engine/Query.h"
+#include "support/DatabaseTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class SessionTest : public TDatabaseTest
+{
+protected:
+    std::string CurrentUser(const std::string& alias)
+    {
+        TQuery query;
+        query.SetDatabaseName(alias);
+        query.SQL() = {"select current_user from rdb$database"};
+        query.Open();
+        return query.Fields(0).AsString();
+    }
+};
+
+TEST_F(SessionTest, AliasesComeFromTheFileReadAfreshWithoutAsciiCase)
+{
+    Aliases.Write("; comment\n"
+                  "[beta]\nDriver = intrbase\nserver name=/x/b.fdb\n"
+                  "[Alpha]\nDRIVER=STANDARD\nPATH=/x\n"
+                  "[ALPHA]\nDRIVER=INTRBASE\n"
+                  "[gamma]\r\nDRIVER=INTRBASE\r\n");
+    Names names;
+    Session().GetDatabaseNames(names);
+    EXPECT_EQ(names, (Names{"Alpha", "beta", "gamma"})) << "sorted without case, a repeated section ignored";
+    EXPECT_EQ(Session().GetAliasDriverName("BETA"), "intrbase");
+    EXPECT_EQ(Session().GetAliasDriverName("alpha"), "STANDARD");
+    EXPECT_EQ(Session().GetAliasDriverName("gamma"), "INTRBASE");
+    EXPECT_EQ(ErrorOf([] { Session().GetAliasDriverName("delta"); }), "Invalid alias name delta");
+
+    Aliases.Write("[delta]\nDRIVER=INTRBASE\n");
+    EXPECT_EQ(Session().GetAliasDriverName("Delta"), "INTRBASE");
+    Session().GetDatabaseNames(names);
+    EXPECT_EQ(names, Names{"delta"});
+
+    Aliases.Write("");
+    setenv("GRANTGRID_ALIASES", Dir.File("missing.conf").c_str(), 1);
+    Session().GetDatabaseNames(names);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(SessionTest, DatabaseObjectsAreMadeOnlyForAliasesAndListedOnce)
+{
+    Aliases.Write("[Main]\nDRIVER=INTRBASE\nSERVER NAME=/x/m.fdb\n[Paradox]\nDRIVER=STANDARD\n");
+    EXPECT_EQ(Session().FindDatabase("main"), nullptr);
+    EXPECT_EQ(ErrorOf([] { Session().OpenDatabase("nowhere"); }), "Invalid alias name nowhere");
+    EXPECT_EQ(Session().DatabaseCount(), 0);
+
+    TDatabase* db = Session().OpenDatabase("MAIN");
+    ASSERT_NE(db, nullptr);
+    EXPECT_FALSE(db->Connected()) << "made, not connected";
+    EXPECT_EQ(Session().OpenDatabase("main"), db);
+    EXPECT_EQ(Session().FindDatabase("Main"), db);
+    EXPECT_EQ(Session().DatabaseCount(), 1);
+    EXPECT_EQ(Session().Databases(0), db);
+    EXPECT_EQ(db->Tag(), 0);
+
+    Names names;
+    Session().GetDatabaseNames(names);
+    EXPECT_EQ(names, (Names{"Main", "Paradox"}));
+
+    // Other drivers are listed but never connect.
+    TDatabase* paradox = Session().OpenDatabase("Paradox");
+    EXPECT_EQ(ErrorOf([&] { paradox->Open(); }),
+              "Cannot connect to database 'Paradox': driver STANDARD is not supported");
+    EXPECT_TRUE(Login.Requests().empty());
+
+    Session().Close();
+    EXPECT_EQ(Session().DatabaseCount(), 0);
+    EXPECT_EQ(Session().FindDatabase("main"), nullptr);
+}
+
+TEST_F(SessionTest, LoginIsAskedOnFirstUseAndKeepsOnlyTheUser)
+{
+    TTestDatabase database(Dir, "");
+    Aliases.Add("Emp", database.Path(), "ALICE");
+
+    Login.Accept("BOB", "secret");
+    EXPECT_EQ(CurrentUser("emp"), "BOB");
+    ASSERT_EQ(Login.Requests().size(), 1u);
+    EXPECT_EQ(Login.Requests()[0].DatabaseName, "emp");
+    EXPECT_EQ(Login.Requests()[0].OfferedUser, "ALICE") << "pre-filled from the alias";
+    EXPECT_EQ(Login.Requests()[0].OfferedPassword, "");
+
+    TDatabase* db = Session().FindDatabase("EMP");
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(db->Connected());
+    EXPECT_EQ(db->Params(), Names{"USER NAME=BOB"});
+
+    // The connection stays for later queries: no second prompt.
+    EXPECT_EQ(CurrentUser("EMP"), "BOB");
+    EXPECT_EQ(Login.Requests().size(), 1u);
+
+    // After Close the next use prompts again, offering the last login and no password.
+    db->Close();
+    EXPECT_FALSE(db->Connected());
+    Login.Accept();
+    EXPECT_EQ(CurrentUser("EMP"), "BOB");
+    ASSERT_EQ(Login.Requests().size(), 2u);
+    EXPECT_EQ(Login.Requests()[1].OfferedUser, "BOB");
+    EXPECT_EQ(Login.Requests()[1].OfferedPassword, "");
+    for (const std::string& line : db->Params())
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
+TEST_F(SessionTest, CancelledLoginLeavesTheDatabaseClosed)
+{
+    TTestDatabase database(Dir, "");
+    Aliases.Add("EMP", database.Path());
+    Login.Cancel();
+    EXPECT_EQ(ErrorOf([&] { CurrentUser("EMP"); }), "Cannot connect to database 'EMP'");
+    TDatabase* db = Session().FindDatabase("EMP");
+    ASSERT_NE(db, nullptr);
+    EXPECT_FALSE(db->Connected());
+    EXPECT_TRUE(db->Params().empty());
+
+    Session().SetLoginHook(nullptr);
+    EXPECT_EQ(ErrorOf([&] { db->Open(); }), "Cannot connect to database 'EMP'") << "no hook cancels too";
+}
+
+TEST_F(SessionTest, TableNamesListTablesAndViewsOnly)
+{
+    MakeDatabase("DB", "CREATE TABLE ZETA (A INTEGER);\n"
+                       "CREATE TABLE \"alpha\" (A INTEGER);\n"
+                       "CREATE TABLE TAIL (A INTEGER);\n"
+                       "CREATE VIEW V_ZETA AS SELECT A FROM ZETA;\n"
+                       "CREATE PROCEDURE P_NOT_A_TABLE AS BEGIN END;\n");
+    Names tables{"stale"};
+    Session().GetTableNames("DB", "*.*", false, false, tables);
+    EXPECT_EQ(tables, (Names{"TAIL", "V_ZETA", "ZETA", "alpha"}));
+    EXPECT_TRUE(Session().FindDatabase("DB")->Connected()) << "the first use connected";
+
+    Session().GetTableNames("DB", "*", false, false, tables);
+    EXPECT_EQ(tables.size(), 4u);
+    Session().GetTableNames("DB", "?eta", false, false, tables);
+    EXPECT_EQ(tables, Names{"ZETA"});
+    Session().GetTableNames("DB", "a*", false, false, tables);
+    EXPECT_EQ(tables, Names{"alpha"});
+
+    Session().GetTableNames("DB", "*.*", false, true, tables);
+    EXPECT_NE(std::find(tables.begin(), tables.end(), "RDB$USER_PRIVILEGES"), tables.end());
+    EXPECT_NE(std::find(tables.begin(), tables.end(), "ZETA"), tables.end());
+
+    Aliases.Write("");
+    Session().Close();
+    EXPECT_THROW(Session().GetTableNames("DB", "*", false, false, tables), EDatabaseError);
+    EXPECT_TRUE(tables.empty());
+}
+
+} // namespace

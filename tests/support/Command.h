@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs a program with the given arguments (no shell), extra "NAME=value" environment entries and
+// stdin from /dev/null; returns its exit status and puts stdout and stderr together in output.
+int RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+               std::string& output);

@@ -1,0 +1,30 @@
+#include "support/DatabaseTest.h"
+
+#include "engine/DatabaseError.h"
+#include "engine/Session.h"
+
+TDatabaseTest::TDatabaseTest() = default;
+
+TDatabaseTest::~TDatabaseTest()
+{
+    Session().Close();
+}
+
+TTestDatabase& TDatabaseTest::MakeDatabase(const std::string& alias, const std::string& script)
+{
+    m_databases.push_back(
+        std::make_unique<TTestDatabase>(Dir, script, TTestDatabase::Embedded, alias + ".fdb"));
+    Aliases.Add(alias, m_databases.back()->Path());
+    Login.Accept();
+    return *m_databases.back();
+}
+
+std::string TDatabaseTest::ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EDatabaseError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}

@@ -1,0 +1,27 @@
+#include "support/ServerUser.h"
+
+#include "engine/SqlQuote.h"
+
+#include <random>
+#include <unistd.h>
+
+TServerUser::TServerUser(const TTestDatabase& database) : m_database(database)
+{
+    static int counter = 0;
+    m_name = "GGTEST_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+    std::random_device random;
+    const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int i = 0; i < 16; ++i)
+        m_password += digits[random() % 36];
+    m_database.RunScript("CREATE USER " + QuoteSqlIdentifier(m_name) + " PASSWORD " +
+                         QuoteSqlLiteral(m_password) + ";");
+}
+
+TServerUser::~TServerUser()
+{
+    try {
+        m_database.RunScript("DROP USER " + QuoteSqlIdentifier(m_name) + ";");
+    } catch (...) {
+        // A user left behind has a random password and a unique name: harmless.
+    }
+}

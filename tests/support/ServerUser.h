@@ -1,0 +1,24 @@
+#pragma once
+
+#include "support/TestDatabase.h"
+
+#include <string>
+
+// A user of the server's security database with a random password, made through a database on
+// the server and dropped again; the name is unique to this process.
+class TServerUser
+{
+public:
+    explicit TServerUser(const TTestDatabase& database);
+    ~TServerUser();
+    TServerUser(const TServerUser&) = delete;
+    TServerUser& operator=(const TServerUser&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    const std::string& Password() const { return m_password; }
+
+private:
+    const TTestDatabase& m_database;
+    std::string m_name;
+    std::string m_password;
+};
