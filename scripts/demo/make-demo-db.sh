@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Creates the embedded demo database and an alias file naming it, unless they exist.
+# Usage: make-demo-db.sh DIR   (writes DIR/demo.fdb and DIR/aliases.conf)
+set -euo pipefail
+dir="${1:?usage: make-demo-db.sh DIR}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+mkdir -p "$dir"
+dir="$(cd "$dir" && pwd)"
+db="$dir/demo.fdb"
+
+if [ ! -f "$db" ]; then
+  script="$(mktemp)"
+  trap 'rm -f "$script"' EXIT
+  sed "s|@DB@|$db|g" "$here/demo-db.sql" > "$script"
+  if ! isql-fb -q -bail -i "$script"; then
+    rm -f "$db"
+    echo "make-demo-db: could not create $db" >&2
+    exit 1
+  fi
+fi
+
+cat > "$dir/aliases.conf" <<CONF
+; GrantGrid aliases for the demo. Only INTRBASE aliases are offered.
+[DEMO]
+DRIVER=INTRBASE
+SERVER NAME=$db
+USER NAME=SYSDBA
+CHARSET=WIN1251
+
+[DBDEMOS]
+DRIVER=STANDARD
+PATH=$dir/paradox
+CONF
+echo "$dir/aliases.conf"
