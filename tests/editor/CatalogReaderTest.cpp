@@ -1,0 +1,212 @@
+#include "editor/CatalogReader.h"
+
+#include "engine/DatabaseError.h"
+#include "engine/Session.h"
+#include "support/DatabaseTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Relations named in several letter cases and in Cyrillic (code page 1251), a view, two
+// procedures of which one matches a relation's name without case, and grants by SYSDBA and
+// ALICE, one of them column-level, one USAGE on a sequence, one on a system relation, and to
+// users whose names hold quotes.
+const char* const CatalogScriptTemplate = R"SQL(
+CREATE TABLE beta_items (ID INTEGER);
+CREATE TABLE ALPHA (ID INTEGER, NOTE VARCHAR(10));
+CREATE TABLE "Calc" (ID INTEGER);
+CREATE TABLE "{GOODS}" (ID INTEGER);
+CREATE TABLE "{store}" (ID INTEGER);
+CREATE VIEW GAMMA_VIEW AS SELECT ID FROM ALPHA;
+CREATE SEQUENCE SEQ_ID;
+SET TERM ^ ;
+CREATE PROCEDURE ZED_PROC AS BEGIN END^
+CREATE PROCEDURE CALC AS BEGIN END^
+SET TERM ; ^
+COMMIT;
+GRANT SELECT ON ALPHA TO ALICE WITH GRANT OPTION;
+GRANT SELECT, INSERT ON BETA_ITEMS TO JOHN WITH GRANT OPTION;
+GRANT UPDATE (NOTE) ON ALPHA TO JOHN;
+GRANT EXECUTE ON PROCEDURE ZED_PROC TO JOHN;
+GRANT USAGE ON SEQUENCE SEQ_ID TO JOHN;
+GRANT SELECT ON RDB$DATABASE TO JOHN;
+GRANT SELECT ON "{GOODS}" TO "{IVAN}";
+GRANT SELECT ON ALPHA TO "O'Brien";
+GRANT INSERT ON ALPHA TO "Say""Hi";
+GRANT DELETE ON ALPHA TO "SAY""HI";
+COMMIT;
+)SQL";
+
+const char* const Goods = "\xD2\xCE\xC2\xC0\xD0\xDB"; // ТОВАРЫ in code page 1251
+const char* const Store = "\xF1\xEA\xEB\xE0\xE4";     // склад
+const char* const Ivan = "\xC8\xC2\xC0\xCD";          // ИВАН
+
+std::string CatalogScript()
+{
+    std::string script = CatalogScriptTemplate;
+    for (const auto& [token, text] : {std::pair{"{GOODS}", Goods}, {"{store}", Store}, {"{IVAN}", Ivan}}) {
+        for (auto at = script.find(token); at != std::string::npos; at = script.find(token))
+            script.replace(at, std::string(token).size(), text);
+    }
+    return script;
+}
+
+class CatalogReaderTest : public TDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        TTestDatabase& db = MakeDatabase("CAT", CatalogScript());
+        db.RunScript(db.ConnectAs("ALICE") + "GRANT SELECT ON ALPHA TO JOHN;\n");
+    }
+
+    TCatalogReader Reader{"CAT"};
+    TAccList List;
+
+    Names ObjectNames() const
+    {
+        Names names;
+        for (int i = 0; i < List.Count(); ++i)
+            names.push_back(List.Items(i).ObjName);
+        return names;
+    }
+};
+
+TEST_F(CatalogReaderTest, OffersOnlyAliasesOfTheInterBaseDriver)
+{
+    Aliases.Write("[zeta]\nDRIVER=intrbase\n[Paradox]\nDRIVER=STANDARD\n[alpha]\nDRIVER=IntrBase\n"
+                  "[Other]\nDRIVER=INTRBASE2\n[CAT]\nDRIVER=INTRBASE\n");
+    Names items{"stale"};
+    TCatalogReader::LoadAliases(items);
+    EXPECT_EQ(items, (Names{"alpha", "CAT", "zeta"}));
+
+    Aliases.Write("[Paradox]\nDRIVER=STANDARD\n");
+    TCatalogReader::LoadAliases(items);
+    EXPECT_TRUE(items.empty());
+}
+
+TEST_F(CatalogReaderTest, ConnectedUserAndGranteesComeWithoutPadding)
+{
+    EXPECT_EQ(Reader.GetLoginUser(), "SYSDBA");
+    Names users{"stale"};
+    Reader.LoadUsers(users);
+    // RDB$USER also names the owner (SYSDBA) and non-user grantees; every distinct value is offered.
+    EXPECT_EQ(users.front(), "ALICE");
+    for (const char* expected : {"JOHN", "O'Brien", "SAY\"HI", "Say\"Hi", Ivan, "SYSDBA"})
+        EXPECT_NE(std::find(users.begin(), users.end(), expected), users.end()) << expected;
+    EXPECT_TRUE(std::is_sorted(users.begin(), users.end()));
+}
+
+TEST_F(CatalogReaderTest, ObjectsAreSortedRelationsThenProceduresByName)
+{
+    AddAcc(List, "LEFTOVER", "X", 0, 0, 'S');
+    Reader.LoadObjects(List);
+    // "Calc" and the procedure CALC are one record: the procedure's row came last.
+    EXPECT_EQ(ObjectNames(), (Names{"ALPHA", "BETA_ITEMS", "CALC", "GAMMA_VIEW", Store, Goods, "ZED_PROC"}));
+    EXPECT_EQ(List.Items(2).ObjType, ObjTypeProcedure);
+    EXPECT_EQ(List.Items(3).ObjType, ObjTypeRelation);
+    EXPECT_EQ(List.Items(6).ObjType, ObjTypeProcedure);
+    for (int i = 0; i < List.Count(); ++i) {
+        const TAccRec& rec = List.Items(i);
+        EXPECT_FALSE(rec.Sel || rec.Ins || rec.Upd || rec.Del || rec.Ref || rec.Exe || rec.GrantOpt);
+    }
+}
+
+TEST_F(CatalogReaderTest, PrivilegesMergeWithTheirGrantors)
+{
+    EXPECT_EQ(Reader.LoadPrivileges("JOHN", List), 9);
+    // Objects named only by privilege rows follow, in the order of their first rows.
+    const Names names = ObjectNames();
+    ASSERT_EQ(names.size(), 9u);
+    Names extra(names.begin() + 7, names.end());
+    std::sort(extra.begin(), extra.end());
+    EXPECT_EQ(extra, (Names{"RDB$DATABASE", "SEQ_ID"}));
+
+    const TAccRec& alpha = *FindAcc(List, "ALPHA");
+    EXPECT_TRUE(alpha.Sel);
+    EXPECT_EQ(alpha.SelGrantor, "ALICE");
+    EXPECT_TRUE(alpha.Upd) << "a column-level grant counts for the whole object";
+    EXPECT_EQ(alpha.UpdGrantor, "SYSDBA");
+    EXPECT_FALSE(alpha.Ins);
+
+    const TAccRec& beta = *FindAcc(List, "BETA_ITEMS");
+    EXPECT_TRUE(beta.Sel && beta.Ins && beta.GrantOpt);
+    EXPECT_EQ(beta.InsGrantor, "SYSDBA");
+
+    const TAccRec& proc = *FindAcc(List, "ZED_PROC");
+    EXPECT_TRUE(proc.Exe);
+    EXPECT_EQ(proc.ObjType, ObjTypeProcedure);
+
+    // USAGE is stored as G on object type 14.
+    const TAccRec& sequence = *FindAcc(List, "SEQ_ID");
+    EXPECT_EQ(sequence.ObjType, 14);
+    EXPECT_FALSE(sequence.Sel);
+}
+
+TEST_F(CatalogReaderTest, UserNamesWithQuotesFindExactlyTheirRows)
+{
+    struct Case
+    {
+        std::string user;
+        const char* object;
+        char letter;
+    };
+    const Case cases[] = {
+        {"O'Brien", "ALPHA", 'S'},
+        {"Say\"Hi", "ALPHA", 'I'},
+        {"SAY\"HI", "ALPHA", 'D'},
+        {Ivan, Goods, 'S'},
+    };
+    for (const Case& c : cases) {
+        Reader.LoadPrivileges(c.user, List);
+        int set = 0;
+        for (int i = 0; i < List.Count(); ++i) {
+            for (char letter : {'S', 'I', 'U', 'D', 'R', 'X'})
+                set += GetAcc(List, i, letter) ? 1 : 0;
+        }
+        EXPECT_EQ(set, 1) << c.user;
+        const TAccRec* rec = FindAcc(List, c.object);
+        ASSERT_NE(rec, nullptr) << c.user;
+        EXPECT_TRUE(*rec->Flag(c.letter)) << c.user;
+        EXPECT_EQ(*rec->Grantor(c.letter), "SYSDBA") << c.user;
+    }
+}
+
+TEST_F(CatalogReaderTest, UserWithoutRowsGetsBareObjects)
+{
+    EXPECT_EQ(Reader.LoadPrivileges("NOBODY", List), 7);
+    for (int i = 0; i < List.Count(); ++i)
+        EXPECT_TRUE(List.Items(i).SelGrantor.empty());
+}
+
+class EmptyCatalogTest : public TDatabaseTest
+{
+};
+
+TEST_F(EmptyCatalogTest, EmptyDatabaseGivesNoRecords)
+{
+    MakeDatabase("EMPTY", "");
+    TAccList list;
+    AddAcc(list, "OLD", "", 0, 0, NoPriv);
+    EXPECT_EQ(TCatalogReader("EMPTY").LoadPrivileges("NOBODY", list), 0);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(EmptyCatalogTest, CancelledLoginReachesTheCaller)
+{
+    Login.Cancel(); // answers the first prompt, before the accept MakeDatabase queues
+    MakeDatabase("EMPTY", "");
+    Names users{"stale"};
+    try {
+        TCatalogReader("EMPTY").LoadUsers(users);
+        FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Cannot connect to database 'EMPTY'");
+    }
+    EXPECT_TRUE(users.empty()) << "cleared before the query";
+}
+
+} // namespace
