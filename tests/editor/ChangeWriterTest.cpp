@@ -1,0 +1,211 @@
+#include "editor/ChangeWriter.h"
+
+#include "editor/CatalogReader.h"
+#include "engine/DBEngineError.h"
+#include "engine/Query.h"
+#include "engine/Session.h"
+#include "service/DBxServc.h"
+#include "support/DatabaseTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+using Rows = std::set<std::string>;
+
+// JOHN holds, from SYSDBA: select and a column-level update on ACCOUNTS, insert with grant
+// option on ORDERS, usage of a sequence; from ALICE: select on ITEMS.
+const char* const WriterScript = R"SQL(
+CREATE TABLE ACCOUNTS (ID INTEGER, NOTE VARCHAR(10));
+CREATE TABLE ITEMS (ID INTEGER);
+CREATE TABLE ORDERS (ID INTEGER);
+CREATE TABLE "We""ird" (ID INTEGER);
+CREATE TABLE ZZZ_GONE (ID INTEGER);
+CREATE SEQUENCE SEQ;
+SET TERM ^ ;
+CREATE PROCEDURE PROC1 AS BEGIN END^
+SET TERM ; ^
+COMMIT;
+GRANT SELECT ON ITEMS TO ALICE WITH GRANT OPTION;
+GRANT SELECT ON ACCOUNTS TO JOHN;
+GRANT UPDATE (NOTE) ON ACCOUNTS TO JOHN;
+GRANT INSERT ON ORDERS TO JOHN WITH GRANT OPTION;
+GRANT USAGE ON SEQUENCE SEQ TO JOHN;
+)SQL";
+
+const Rows JohnAtStart = {
+    "ACCOUNTS S SYSDBA 0 ", "ACCOUNTS U SYSDBA 0 NOTE", "ITEMS S ALICE 0 ",
+    "ORDERS I SYSDBA 1 ",   "SEQ G SYSDBA 0 ",
+};
+
+class ChangeWriterTest : public TDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        TTestDatabase& db = MakeDatabase("W", WriterScript);
+        db.RunScript(db.ConnectAs("ALICE") + "GRANT SELECT ON ITEMS TO JOHN;\n");
+    }
+
+    void Load(const std::string& user)
+    {
+        TCatalogReader("W").LoadPrivileges(user, List);
+        Loaded = TChangeWriter::Snapshot(List);
+    }
+
+public:
+    // Edits as the grid does, on behalf of the connected user.
+    void Set(const std::string& object, char letter, bool value)
+    {
+        for (int i = 0; i < List.Count(); ++i) {
+            if (List.Items(i).ObjName == object) {
+                SetAcc(List, i, letter, value, "SYSDBA");
+                return;
+            }
+        }
+        FAIL() << "no record " << object;
+    }
+
+protected:
+    // The user's rows as "OBJECT LETTER GRANTOR OPTION FIELD".
+    Rows RowsOf(const std::string& user)
+    {
+        TxQueryPtr query =
+            OpenQuery({"select rdb$relation_name, rdb$privilege, rdb$grantor, rdb$grant_option,",
+                       "rdb$field_name from rdb$user_privileges where rdb$user = :u", "#ALIAS=W"});
+        query->Close();
+        query->ParamByName("u").SetAsString(user);
+        query->Open();
+        Rows rows;
+        for (; !query->Eof(); query->Next()) {
+            rows.insert(query->Fields(0).AsString() + " " + query->Fields(1).AsString() + " " +
+                        query->Fields(2).AsString() + " " + query->Fields(3).AsString() + " " +
+                        query->Fields(4).AsString());
+        }
+        return rows;
+    }
+
+    TChangeWriter Writer{"W"};
+    TAccList List;
+    std::vector<TAccRec> Loaded;
+};
+
+struct WriterCase
+{
+    const char* name;
+    std::function<void(ChangeWriterTest&)> edit;
+    Rows added;
+    Rows removed;
+};
+
+class ChangeWriterCaseTest : public ChangeWriterTest, public ::testing::WithParamInterface<WriterCase>
+{
+};
+
+TEST_P(ChangeWriterCaseTest, WritesOnlyWhatChanged)
+{
+    const WriterCase& c = GetParam();
+    Load("JOHN");
+    c.edit(*this);
+    Writer.Apply(List, Loaded, "JOHN", "SYSDBA");
+    Rows expected = JohnAtStart;
+    for (const std::string& row : c.removed)
+        EXPECT_EQ(expected.erase(row), 1u) << row;
+    expected.insert(c.added.begin(), c.added.end());
+    EXPECT_EQ(RowsOf("JOHN"), expected);
+}
+
+const WriterCase WriterCases[] = {
+    {"NoEdit", [](ChangeWriterTest&) {}, {}, {}},
+    {"EditedAndEditedBack",
+     [](ChangeWriterTest& t) {
+         t.Set("ACCOUNTS", 'S', false);
+         t.Set("ACCOUNTS", 'S', true);
+         t.Set("ORDERS", 'G', false);
+         t.Set("ORDERS", 'G', true);
+     },
+     {},
+     {}},
+    {"SwitchedOn", [](ChangeWriterTest& t) { t.Set("ACCOUNTS", 'I', true); }, {"ACCOUNTS I SYSDBA 0 "}, {}},
+    {"SwitchedOffKeepsTheColumnLevelUpdate",
+     [](ChangeWriterTest& t) { t.Set("ACCOUNTS", 'S', false); },
+     {},
+     {"ACCOUNTS S SYSDBA 0 "}},
+    {"UpdateSwitchedOffRemovesItsColumnLevelRow",
+     [](ChangeWriterTest& t) { t.Set("ACCOUNTS", 'U', false); },
+     {},
+     {"ACCOUNTS U SYSDBA 0 NOTE"}},
+    {"GrantOptionOnMakesEveryOwnLetterWholeWithTheOption",
+     [](ChangeWriterTest& t) { t.Set("ACCOUNTS", 'G', true); },
+     {"ACCOUNTS S SYSDBA 1 ", "ACCOUNTS U SYSDBA 1 "},
+     {"ACCOUNTS S SYSDBA 0 ", "ACCOUNTS U SYSDBA 0 NOTE"}},
+    {"GrantOptionOff",
+     [](ChangeWriterTest& t) { t.Set("ORDERS", 'G', false); },
+     {"ORDERS I SYSDBA 0 "},
+     {"ORDERS I SYSDBA 1 "}},
+    {"AnotherGrantorsRowStays",
+     [](ChangeWriterTest& t) {
+         t.Set("ITEMS", 'S', false); // refused by the model: ALICE granted it
+         t.Set("ITEMS", 'I', true);
+     },
+     {"ITEMS I SYSDBA 0 "},
+     {}},
+    {"UsageOnASequenceStays", [](ChangeWriterTest& t) { t.Set("SEQ", 'G', true); }, {}, {}},
+    {"ExecuteOnAProcedure",
+     [](ChangeWriterTest& t) { t.Set("PROC1", 'X', true); },
+     {"PROC1 X SYSDBA 0 "},
+     {}},
+    {"NewLetterTakesTheObjectsGrantOption",
+     [](ChangeWriterTest& t) { t.Set("ORDERS", 'D', true); },
+     {"ORDERS D SYSDBA 1 "},
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, ChangeWriterCaseTest, ::testing::ValuesIn(WriterCases),
+                         [](const ::testing::TestParamInfo<WriterCase>& info) { return info.param.name; });
+
+TEST_F(ChangeWriterTest, StartsFromTheLoadedState)
+{
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+    Load("JOHN");
+    EXPECT_TRUE(Writer.Statements(List, Loaded, "JOHN", "SYSDBA").empty());
+}
+
+TEST_F(ChangeWriterTest, QuotesNamesAsIdentifiers)
+{
+    for (const std::string user : {"O'Brien", "Say\"Hi"}) {
+        Load(user);
+        Set("We\"ird", 'S', true);
+        Writer.Apply(List, Loaded, user, "SYSDBA");
+        EXPECT_EQ(RowsOf(user), Rows{"We\"ird S SYSDBA 0 "}) << user;
+    }
+}
+
+TEST_F(ChangeWriterTest, RefusedStatementRollsBackEverything)
+{
+    Load("JOHN");
+    Set("ACCOUNTS", 'I', true);
+    Set("ZZZ_GONE", 'S', true);
+    ExecQuery({"drop table ZZZ_GONE", "#ALIAS=W"});
+    try {
+        Writer.Apply(List, Loaded, "JOHN", "SYSDBA");
+        FAIL() << "no error";
+    } catch (const EDBEngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("ZZZ_GONE"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+    EXPECT_FALSE(Session().FindDatabase("W")->InTransaction());
+}
+
+TEST_F(ChangeWriterTest, TellsWhetherAUserHasGranted)
+{
+    EXPECT_TRUE(Writer.HasGranted("ALICE"));
+    EXPECT_TRUE(Writer.HasGranted("SYSDBA"));
+    EXPECT_FALSE(Writer.HasGranted("JOHN"));
+    EXPECT_FALSE(Writer.HasGranted("ALICE' or 'a'='a"));
+}
+
+} // namespace
