@@ -101,6 +101,11 @@ struct WriterCase
     Rows removed;
 };
 
+void PrintTo(const WriterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ChangeWriterCaseTest : public ChangeWriterTest, public ::testing::WithParamInterface<WriterCase>
 {
 };
