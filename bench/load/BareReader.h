@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/FbAttachment.h"
+
+#include <ibase.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What one bare load saw: row counts and a checksum over every value read.
+struct TBareLoad
+{
+    int Tables = 0;
+    int Procedures = 0;
+    int Privileges = 0;
+    std::uint64_t Checksum = 0;
+};
+
+// The baseline: the plain Firebird client on an attachment of its own, running the statements
+// the catalog reader runs and reading the columns it reads, as text and integers, with nothing
+// of the engine, the query service or the model in between.
+class TBareReader
+{
+public:
+    // Attaches embedded as SYSDBA in code page 1251, dialect 3, like the engine's aliases.
+    explicit TBareReader(const std::string& path);
+
+    // The table names, the procedures, then the user's privilege rows, in one read-only
+    // read-committed transaction.
+    TBareLoad Load(const std::string& user);
+
+private:
+    // Prepares and runs a select, calling onRow with the filled output description per row;
+    // returns the number of rows.
+    template <typename OnRow> int Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow onRow);
+
+    TFbAttachment m_database;
+    std::vector<char> m_buffer;
+    std::vector<std::string> m_tables;
+};

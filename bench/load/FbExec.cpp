@@ -1,0 +1,35 @@
+#include "FbExec.h"
+
+#include "engine/DBEngineError.h"
+
+namespace {
+
+constexpr unsigned short Dialect = 3;
+
+void AddText(std::string& dpb, char tag, const std::string& value)
+{
+    dpb += tag;
+    dpb += static_cast<char>(value.size());
+    dpb += value;
+}
+
+} // namespace
+
+void FbExecImmediate(isc_db_handle* database, isc_tr_handle* transaction, const std::string& sql)
+{
+    ISC_STATUS_ARRAY status;
+    // A length of 0 makes the client measure the text.
+    if (isc_dsql_execute_immediate(status, database, transaction, 0, sql.c_str(), Dialect, nullptr))
+        EDBEngineError::Raise(status);
+}
+
+std::string EmbeddedSysdbaDpb()
+{
+    std::string dpb(1, static_cast<char>(isc_dpb_version1));
+    AddText(dpb, isc_dpb_user_name, "SYSDBA");
+    AddText(dpb, isc_dpb_lc_ctype, "WIN1251");
+    dpb += static_cast<char>(isc_dpb_sql_dialect);
+    dpb += static_cast<char>(1);
+    dpb += static_cast<char>(Dialect);
+    return dpb;
+}
