@@ -156,7 +156,7 @@ void TControl::SetColor(TColor color)
     if (color == m_color)
         return;
     m_color = color;
-    Invalidate();
+    ColorChanged();
 }
 
 void TControl::SetParentFont(bool parentFont)
@@ -297,6 +297,14 @@ void TControl::PaintWidget(QPainter& painter)
     });
 }
 
+void TControl::PaintClient(QPainter& painter)
+{
+    Application().Guard([&] {
+        TPaintSession session(m_canvas, painter);
+        Paint();
+    });
+}
+
 TPoint TControl::ClientPoint(QMouseEvent* event, QWidget* source) const
 {
     QPoint p = event->position().toPoint();
@@ -313,7 +321,7 @@ void TControl::DispatchPress(QMouseEvent* event, QWidget* source)
         return;
     const TPoint p = ClientPoint(event, source);
     if (button == mbLeft)
-        m_clickPending = true;
+        m_clickPending = m_mouseClicks;
     Application().Guard([&] { MouseDown(button, ShiftOf(event), p.X, p.Y); });
 }
 

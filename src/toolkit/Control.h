@@ -111,8 +111,14 @@ protected:
     // Raised after a change of position, size or stacking order; raises OnResize.
     virtual void Resize();
     virtual void FontChanged() { Invalidate(); }
+    virtual void ColorChanged() { Invalidate(); }
     // Places the widget again, e.g. after the parent's border changed.
     void ApplyGeometry();
+    // Paints the client area on painter (origin at the client's top-left) under the guard, for
+    // widgets that paint on a part of themselves.
+    void PaintClient(QPainter& painter);
+    // Whether a left press and release make a click; off for controls whose click means a choice.
+    void SetMouseClicks(bool on) { m_mouseClicks = on; }
 
 private:
     friend class TControlWidget;
@@ -151,4 +157,5 @@ private:
     TCursor m_cursor = crDefault;
     std::string m_text;
     bool m_clickPending = false;
+    bool m_mouseClicks = true;
 };

@@ -19,10 +19,15 @@ enum TBevelCut
     bvLowered,
     bvRaised
 };
+// Panels use bsNone and bsSingle; forms use the whole set.
 enum TBorderStyle
 {
     bsNone,
-    bsSingle
+    bsSingle,
+    bsSizeable,
+    bsDialog,
+    bsToolWindow,
+    bsSizeToolWin
 };
 enum TBrushStyle
 {
