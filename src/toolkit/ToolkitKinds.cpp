@@ -101,6 +101,11 @@ void RegisterInputs(TClassRegistry& r)
     r.RegisterProperty("TEdit", "Text", TextProperty(&TEdit::SetText));
     r.RegisterProperty("TEdit", "MaxLength", IntProperty(&TEdit::SetMaxLength));
     r.RegisterProperty("TEdit", "ReadOnly", BoolProperty(&TEdit::SetReadOnly));
+    // The edit box keeps the height it is given; only false is meaningful.
+    r.RegisterProperty("TEdit", "AutoSize", [](TComponent&, const TPropValue& v, TLoadContext&) {
+        if (v.AsBool())
+            throw Exception("Invalid property value: the edit box does not size itself");
+    });
     r.RegisterEvent("TEdit", "OnChange", EventSlot(&TEdit::OnChange));
 }
 
