@@ -1,0 +1,48 @@
+#include "components/ComponentKinds.h"
+
+#include "components/Button3D.h"
+#include "components/PicPanel.h"
+#include "components/ShadowPanel.h"
+#include "components/Text3DPanel.h"
+#include "toolkit/Bitmap.h"
+#include "toolkit/ToolkitKinds.h"
+
+#include <QImage>
+
+void RegisterComponentKinds(TClassRegistry& r)
+{
+    r.RegisterKind("TText3DPanel", "TPanel", [](TComponent* owner) { return new TText3DPanel(owner); });
+    r.RegisterProperty("TText3DPanel", "Caption", TextProperty(&TText3DPanel::SetCaption));
+    r.RegisterProperty("TText3DPanel", "DetectColor", ColorProperty(&TText3DPanel::SetDetectColor));
+    r.RegisterProperty("TText3DPanel", "DisableColor", ColorProperty(&TText3DPanel::SetDisableColor));
+    r.RegisterProperty("TText3DPanel", "CapShadow", ColorProperty(&TText3DPanel::SetCapShadow));
+    r.RegisterProperty("TText3DPanel", "CapShadowDX", IntProperty(&TText3DPanel::SetCapShadowDX));
+    r.RegisterProperty("TText3DPanel", "DetectMouse", BoolProperty(&TText3DPanel::SetDetectMouse));
+
+    r.RegisterKind("TButton3D", "TText3DPanel", [](TComponent* owner) { return new TButton3D(owner); });
+
+    r.RegisterKind("TPicPanel", "TPanel", [](TComponent* owner) { return new TPicPanel(owner); });
+    // The image goes straight into the owned picture, as a stored form loads it.
+    r.RegisterProperty("TPicPanel", "Picture", [](TComponent& c, const TPropValue& v, TLoadContext&) {
+        const std::string& bytes = v.AsData();
+        QImage image;
+        if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+            throw Exception("Invalid picture data");
+        KindCast<TPicPanel>(c).Picture()->Bitmap().SetImage(image);
+    });
+
+    r.RegisterKind("TShadowPanel", "TPanel", [](TComponent* owner) { return new TShadowPanel(owner); });
+    r.RegisterProperty("TShadowPanel", "ParentShadow", IntProperty(&TShadowPanel::SetParentShadow));
+    // The target may be described later than its shadow: bound once every component exists.
+    r.RegisterProperty(
+        "TShadowPanel", "ParentPanel", [](TComponent& c, const TPropValue& v, TLoadContext& context) {
+            auto* shadow = &KindCast<TShadowPanel>(c);
+            const std::string target = v.AsIdent();
+            context.Defer([shadow, target, &context] {
+                auto* panel = dynamic_cast<TPanel*>(context.Root().FindComponent(target));
+                if (panel == nullptr)
+                    throw Exception(shadow->Name() + ".ParentPanel: panel " + target + " not found");
+                shadow->SetParentPanel(panel);
+            });
+        });
+}

@@ -1,0 +1,84 @@
+#include "toolkit/Application.h"
+
+#include "toolkit/Cp1251.h"
+#include "toolkit/DialogService.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+
+namespace {
+
+// Debian's fonts-wine puts these where fontconfig does not look; a fontconfig entry for them picks
+// wrong strikes, so they are registered with Qt directly.
+const char* const FontFiles[] = {
+    "/usr/share/wine/fonts/ms_sans_serif.ttf",
+    "/usr/share/wine/fonts/wingding.ttf",
+};
+
+} // namespace
+
+void TApplication::Initialize()
+{
+    // Qt keeps references to argc and argv for the whole run.
+    static int argc = 1;
+    static char name[] = "grantgrid";
+    static char* argv[] = {name, nullptr};
+    Initialize(argc, argv);
+}
+
+void TApplication::Initialize(int& argc, char** argv)
+{
+    if (m_initialized)
+        return;
+    if (QApplication::instance() == nullptr) {
+        // Lives to the end of the process: widgets left over at exit must not outlive it.
+        new QApplication(argc, argv);
+    }
+    QApplication::setApplicationDisplayName(Cp1251ToQString(m_title));
+    RegisterFonts();
+    m_initialized = true;
+}
+
+void TApplication::RegisterFonts()
+{
+    bool all = true;
+    for (const char* file : FontFiles) {
+        if (!QFile::exists(QString::fromLatin1(file)) ||
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+            all = false;
+    }
+    m_fontsRegistered = all;
+}
+
+void TApplication::HandleException(const std::string& message) noexcept
+{
+    try {
+        Dialogs().ShowError(message);
+    } catch (...) {
+        // The error display itself failed; nothing is left to report it with.
+    }
+}
+
+int TApplication::Run()
+{
+    return QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    QApplication::quit();
+}
+
+void TApplication::SetTitle(const std::string& title)
+{
+    m_title = title;
+    if (QApplication::instance() != nullptr)
+        QApplication::setApplicationDisplayName(Cp1251ToQString(m_title));
+}
+
+TApplication& Application()
+{
+    static TApplication application;
+    return application;
+}

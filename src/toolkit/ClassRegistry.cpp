@@ -1,0 +1,74 @@
+#include "toolkit/ClassRegistry.h"
+
+#include "toolkit/Exception.h"
+#include "toolkit/ToolkitKinds.h"
+
+void TClassRegistry::RegisterKind(const std::string& kind, const std::string& base, TFactory factory)
+{
+    if (!base.empty() && !HasKind(base))
+        throw Exception("Class " + base + " not found");
+    TKind& entry = m_kinds[kind];
+    entry.Base = base;
+    entry.Factory = std::move(factory);
+}
+
+void TClassRegistry::RegisterProperty(const std::string& kind, const std::string& property,
+                                      TPropSetter setter)
+{
+    const_cast<TKind&>(Find(kind)).Properties[property] = std::move(setter);
+}
+
+void TClassRegistry::RegisterEvent(const std::string& kind, const std::string& event, TEventBinder binder)
+{
+    const_cast<TKind&>(Find(kind)).Events[event] = std::move(binder);
+}
+
+const TClassRegistry::TKind& TClassRegistry::Find(const std::string& kind) const
+{
+    const auto it = m_kinds.find(kind);
+    if (it == m_kinds.end())
+        throw Exception("Class " + kind + " not found");
+    return it->second;
+}
+
+TComponent* TClassRegistry::Create(const std::string& kind, TComponent* owner) const
+{
+    const TKind& entry = Find(kind);
+    if (!entry.Factory)
+        throw Exception("Class " + kind + " cannot be created");
+    return entry.Factory(owner);
+}
+
+const TClassRegistry::TPropSetter& TClassRegistry::Property(const std::string& kind,
+                                                            const std::string& property) const
+{
+    for (const TKind* entry = &Find(kind);; entry = &Find(entry->Base)) {
+        const auto it = entry->Properties.find(property);
+        if (it != entry->Properties.end())
+            return it->second;
+        if (entry->Base.empty())
+            throw Exception("Property " + property + " does not exist");
+    }
+}
+
+const TClassRegistry::TEventBinder& TClassRegistry::Event(const std::string& kind,
+                                                          const std::string& event) const
+{
+    for (const TKind* entry = &Find(kind);; entry = &Find(entry->Base)) {
+        const auto it = entry->Events.find(event);
+        if (it != entry->Events.end())
+            return it->second;
+        if (entry->Base.empty())
+            throw Exception("Event " + event + " does not exist");
+    }
+}
+
+TClassRegistry& Registry()
+{
+    static TClassRegistry registry = [] {
+        TClassRegistry r;
+        RegisterToolkitKinds(r);
+        return r;
+    }();
+    return registry;
+}

@@ -1,0 +1,96 @@
+#include "toolkit/Form.h"
+
+#include "toolkit/Application.h"
+#include "toolkit/Cp1251.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+TForm::TForm(TComponent* owner) : TWinControl(owner)
+{
+    TWinControl::SetVisible(false);
+    SetBounds(Left(), Top(), 320, 240);
+    UpdateWindowFlags();
+}
+
+void TForm::SetCaption(const std::string& caption)
+{
+    SetText(caption);
+    Widget()->setWindowTitle(Cp1251ToQString(caption));
+}
+
+void TForm::SetBorderStyle(TBorderStyle style)
+{
+    m_borderStyle = style;
+    UpdateWindowFlags();
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons)
+{
+    m_borderIcons = icons;
+    UpdateWindowFlags();
+}
+
+void TForm::UpdateWindowFlags()
+{
+    QWidget* widget = Widget();
+    const bool shown = widget->isVisible();
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (m_borderStyle == bsToolWindow || m_borderStyle == bsSizeToolWin)
+        flags |= Qt::Tool;
+    if (m_borderStyle == bsNone)
+        flags = Qt::Window | Qt::FramelessWindowHint;
+    if (m_borderIcons & biSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (m_borderIcons & biMinimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if ((m_borderIcons & biMaximize) && !FixedSize())
+        flags |= Qt::WindowMaximizeButtonHint;
+    widget->setWindowFlags(flags);
+    if (shown)
+        widget->show();
+}
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    QWidget* widget = Widget();
+    // Unfix first, so the new size can be taken.
+    widget->setMinimumSize(0, 0);
+    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    TWinControl::SetBounds(left, top, width, height);
+    if (FixedSize())
+        widget->setFixedSize(std::max(0, Width()), std::max(0, Height()));
+}
+
+void TForm::SetVisible(bool visible)
+{
+    if (visible && m_position == poScreenCenter) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            SetBounds(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2,
+                      Width(), Height());
+        }
+    }
+    TWinControl::SetVisible(visible);
+}
+
+void TForm::Close()
+{
+    Widget()->close();
+}
+
+void TForm::DoCreate()
+{
+    Application().Guard([&] {
+        if (const auto handler = OnCreate)
+            handler(this);
+    });
+}
+
+void TForm::Paint()
+{
+    Canvas().Brush().SetColor(Color());
+    Canvas().FillRect(ClientRect());
+}

@@ -1,0 +1,91 @@
+#include "toolkit/GridWidget.h"
+
+#include "toolkit/Application.h"
+#include "toolkit/StringGrid.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+TGridWidget::TGridWidget(TStringGrid* grid) : m_grid(grid)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+}
+
+bool TGridWidget::event(QEvent* event)
+{
+    // The widget's own paint is the border around the viewport and scroll bars.
+    if (event->type() == QEvent::Paint) {
+        if (m_grid != nullptr) {
+            QPainter painter(this);
+            m_grid->PaintBorder(painter);
+        }
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void TGridWidget::paintEvent(QPaintEvent*)
+{
+    if (m_grid == nullptr)
+        return;
+    QPainter painter(viewport());
+    m_grid->PaintClient(painter);
+}
+
+void TGridWidget::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (m_grid != nullptr)
+        Application().Guard([&] { m_grid->UpdateScrollBars(); });
+}
+
+void TGridWidget::scrollContentsBy(int, int)
+{
+    if (m_grid == nullptr)
+        return;
+    Application().Guard([&] {
+        m_grid->ScrollBarMoved(true, verticalScrollBar()->value());
+        m_grid->ScrollBarMoved(false, horizontalScrollBar()->value());
+    });
+}
+
+void TGridWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (m_grid == nullptr)
+        return;
+    TShiftState shift = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (event->modifiers() & Qt::ControlModifier)
+        shift |= ssCtrl;
+    if (event->modifiers() & Qt::AltModifier)
+        shift |= ssAlt;
+    Application().Guard([&] { m_grid->KeyDown(event->key(), shift); });
+    event->accept();
+}
+
+// The viewport's mouse events reach the grid through its input filter; here they are only taken,
+// so that they do not travel on to the parent.
+void TGridWidget::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TGridWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TGridWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TGridWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}

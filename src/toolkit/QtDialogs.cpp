@@ -1,0 +1,57 @@
+#include "toolkit/QtDialogs.h"
+
+#include "toolkit/Cp1251.h"
+#include "toolkit/LoginDialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+QString MessageTextToQString(const std::string& text)
+{
+    QString result = Cp1251ToQString(text);
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QChar(u'\r'), QChar(u'\n'));
+    return result;
+}
+
+namespace {
+
+QString TitleOr(const std::string& caption)
+{
+    return caption.empty() ? QApplication::applicationDisplayName() : Cp1251ToQString(caption);
+}
+
+} // namespace
+
+TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& caption,
+                                    TMessageButtons buttons)
+{
+    QMessageBox box(QMessageBox::Question, TitleOr(caption), MessageTextToQString(text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    if (buttons == mbYesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes ? mrYes : mrNo;
+    }
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok ? mrOk : mrCancel;
+}
+
+bool TQtDialogs::LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password)
+{
+    TLoginDialog dialog(Cp1251ToQString(databaseName), Cp1251ToQString(userName),
+                        QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    userName = QStringToCp1251(dialog.UserName());
+    password = QStringToCp1251(dialog.Password());
+    return true;
+}
+
+void TQtDialogs::ShowError(const std::string& message)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                    MessageTextToQString(message), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}

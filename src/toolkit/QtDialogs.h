@@ -1,0 +1,18 @@
+#pragma once
+
+#include "toolkit/DialogService.h"
+
+class QString;
+
+// The real dialogs: Qt message boxes and the login dialog, modal to the active window.
+class TQtDialogs : public TDialogService
+{
+public:
+    TModalResult MessageBox(const std::string& text, const std::string& caption,
+                            TMessageButtons buttons) override;
+    bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
+    void ShowError(const std::string& message) override;
+};
+
+// Message text for Qt: code page 1251 to Unicode, carriage returns as line breaks.
+QString MessageTextToQString(const std::string& text);

@@ -1,0 +1,85 @@
+#include "toolkit/ScriptedDialogs.h"
+
+#include <algorithm>
+
+void TScriptedDialogs::QueueLogin(const std::string& userName, const std::string& password)
+{
+    m_logins.push_back(TLoginAnswer{true, userName, password});
+}
+
+void TScriptedDialogs::QueueLoginCancel()
+{
+    m_logins.push_back(TLoginAnswer{});
+}
+
+std::vector<std::string> TScriptedDialogs::Errors() const
+{
+    std::vector<std::string> errors;
+    for (const TPrompt& p : m_prompts)
+        if (p.Kind == pkError)
+            errors.push_back(p.Text);
+    return errors;
+}
+
+int TScriptedDialogs::Unanswered() const
+{
+    return static_cast<int>(
+        std::count_if(m_prompts.begin(), m_prompts.end(), [](const TPrompt& p) { return !p.Answered; }));
+}
+
+void TScriptedDialogs::Clear()
+{
+    m_answers.clear();
+    m_logins.clear();
+    m_prompts.clear();
+}
+
+TModalResult TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
+                                          TMessageButtons buttons)
+{
+    TPrompt prompt;
+    prompt.Kind = pkMessage;
+    prompt.Text = text;
+    prompt.Caption = caption;
+    prompt.Buttons = buttons;
+    TModalResult answer = buttons == mbYesNo ? mrNo : mrCancel;
+    if (m_answers.empty()) {
+        prompt.Answered = false;
+    } else {
+        answer = m_answers.front();
+        m_answers.pop_front();
+    }
+    m_prompts.push_back(prompt);
+    return answer;
+}
+
+bool TScriptedDialogs::LoginPrompt(const std::string& databaseName, std::string& userName,
+                                   std::string& password)
+{
+    TPrompt prompt;
+    prompt.Kind = pkLogin;
+    prompt.Text = databaseName;
+    prompt.UserName = userName;
+    bool accepted = false;
+    if (m_logins.empty()) {
+        prompt.Answered = false;
+    } else {
+        const TLoginAnswer answer = m_logins.front();
+        m_logins.pop_front();
+        accepted = answer.Accept;
+        if (accepted) {
+            userName = answer.UserName;
+            password = answer.Password;
+        }
+    }
+    m_prompts.push_back(prompt);
+    return accepted;
+}
+
+void TScriptedDialogs::ShowError(const std::string& message)
+{
+    TPrompt prompt;
+    prompt.Kind = pkError;
+    prompt.Text = message;
+    m_prompts.push_back(prompt);
+}

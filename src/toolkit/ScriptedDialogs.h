@@ -1,0 +1,56 @@
+#pragma once
+
+#include "toolkit/DialogService.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// A dialog service for tests: answers come from queues, and every prompt is recorded. A prompt
+// with no queued answer is recorded as unanswered and gets the refusing answer (mrCancel/mrNo,
+// a cancelled login). Passwords are never recorded.
+class TScriptedDialogs : public TDialogService
+{
+public:
+    enum TPromptKind
+    {
+        pkMessage,
+        pkLogin,
+        pkError
+    };
+    struct TPrompt
+    {
+        TPromptKind Kind = pkMessage;
+        std::string Text; // message text, database name of a login, error message
+        std::string Caption;
+        TMessageButtons Buttons = mbOKCancel;
+        std::string UserName; // the user name a login prompt proposed
+        bool Answered = true;
+    };
+
+    void QueueAnswer(TModalResult answer) { m_answers.push_back(answer); }
+    void QueueLogin(const std::string& userName, const std::string& password);
+    void QueueLoginCancel();
+
+    const std::vector<TPrompt>& Prompts() const { return m_prompts; }
+    std::vector<std::string> Errors() const;
+    int Unanswered() const;
+    void Clear();
+
+    TModalResult MessageBox(const std::string& text, const std::string& caption,
+                            TMessageButtons buttons) override;
+    bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
+    void ShowError(const std::string& message) override;
+
+private:
+    struct TLoginAnswer
+    {
+        bool Accept = false;
+        std::string UserName;
+        std::string Password;
+    };
+
+    std::deque<TModalResult> m_answers;
+    std::deque<TLoginAnswer> m_logins;
+    std::vector<TPrompt> m_prompts;
+};

@@ -1,0 +1,115 @@
+#include "toolkit/Bitmap.h"
+#include "toolkit/ConvertError.h"
+#include "toolkit/Cp1251.h"
+#include "toolkit/Font.h"
+#include "toolkit/Picture.h"
+
+#include <QColor>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Cp1251, EveryByteSurvivesTheRoundTrip)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    const QString unicode = Cp1251ToQString(all);
+    ASSERT_EQ(unicode.size(), 256);
+    EXPECT_EQ(QStringToCp1251(unicode), all);
+
+    struct Case
+    {
+        unsigned char byte;
+        char16_t unicode;
+    };
+    for (const Case& c : {Case{0xC0, u'\u0410'}, Case{0xFF, u'\u044F'}, Case{0xA8, u'\u0401'},
+                          Case{0xB8, u'\u0451'}, Case{0x88, u'\u20AC'}, Case{0xB9, u'\u2116'}})
+        EXPECT_EQ(unicode.at(c.byte).unicode(), c.unicode) << int(c.byte);
+    EXPECT_EQ(QStringToCp1251(QString::fromUtf8("a\xE2\x98\x83z")), "a?z");
+}
+
+TEST(Color, SystemColoursResolveToTheClassicScheme)
+{
+    EXPECT_EQ(clGray, 0x808080);
+    EXPECT_EQ(clRed, 0x0000FF);
+    EXPECT_EQ(clGreen, 0x008000);
+    EXPECT_EQ(ColorToRGB(clBtnFace), clSilver);
+    EXPECT_EQ(ColorToRGB(clBtnHighlight), clWhite);
+    EXPECT_EQ(ColorToRGB(clBtnShadow), clGray);
+    EXPECT_EQ(ColorToRGB(clWindow), clWhite);
+    EXPECT_EQ(ColorToRGB(clWindowText), clBlack);
+    EXPECT_EQ(ColorToQColor(clRed), QColor(255, 0, 0));
+    EXPECT_EQ(ColorToQColor(clNavy), QColor(0, 0, 128));
+}
+
+TEST(Font, ChangesNotifyAndSizeFollowsHeight)
+{
+    TFont font;
+    int changes = 0;
+    font.OnChange = [&](TFont*) { ++changes; };
+    font.SetColor(clRed);
+    font.SetColor(clRed);
+    font.SetSize(12);
+    EXPECT_EQ(font.Height(), -16);
+    font.SetStyle(fsBold);
+    EXPECT_EQ(changes, 3);
+    TFont copy;
+    copy.Assign(&font);
+    EXPECT_EQ(copy.Height(), -16);
+    EXPECT_EQ(copy.Color(), clRed);
+    EXPECT_EQ(copy.Style(), fsBold);
+}
+
+class TOtherGraphic : public TGraphic
+{
+public:
+    std::string ClassName() const override { return "TOtherGraphic"; }
+    bool Empty() const override { return false; }
+    int Width() const override { return 1; }
+    int Height() const override { return 1; }
+};
+
+TEST(Picture, BitmapHolderAndAssignmentErrors)
+{
+    TPicture picture;
+    picture.SetGraphic(std::make_unique<TOtherGraphic>());
+    // Asking for the bitmap drops another kind of graphic.
+    TBitmap& bitmap = picture.Bitmap();
+    EXPECT_TRUE(bitmap.Empty());
+    EXPECT_EQ(picture.Graphic(), &bitmap);
+
+    TPicture other;
+    other.SetGraphic(std::make_unique<TOtherGraphic>());
+    TBitmap target;
+    target.SetSize(2, 2);
+    struct Case
+    {
+        const TPersistent* source;
+        const char* message;
+    };
+    TPicture empty;
+    TFont font;
+    for (const Case& c : {Case{&empty, "Cannot assign a TPicture to a TBitmap"},
+                          Case{&other, "Cannot assign a TPicture to a TBitmap"},
+                          Case{&font, "Cannot assign a TFont to a TBitmap"}}) {
+        try {
+            target.Assign(c.source);
+            ADD_FAILURE() << c.message;
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(target.Width(), 2);
+    }
+
+    TPicture holder;
+    holder.Bitmap().SetSize(3, 5);
+    target.Assign(&holder);
+    EXPECT_EQ(target.Height(), 5);
+    target.Assign(nullptr);
+    EXPECT_TRUE(target.Empty());
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "toolkit/QtDialogs.h"
+#include "toolkit/Application.h"
+#include "toolkit/LoginDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Acts on the next modal dialog as soon as it shows, polling the event loop the dialog runs. A
+// dialog still open two seconds after the act is rejected, so a broken act cannot hang the test.
+void WhenModal(std::function<void(QDialog&)> act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(2000, dialog, [dialog] { dialog->reject(); });
+        act(*dialog);
+    });
+    poll->start();
+}
+
+void Press(QDialog& dialog, QMessageBox::StandardButton which)
+{
+    auto& box = static_cast<QMessageBox&>(dialog);
+    box.button(which)->click();
+}
+
+class QtDialogsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { Application().Initialize(); }
+    TQtDialogs m_dialogs;
+};
+
+TEST_F(QtDialogsTest, MessageBoxesAnswerWithTheirButtons)
+{
+    QString shown;
+    WhenModal([&](QDialog& d) {
+        shown = static_cast<QMessageBox&>(d).text();
+        Press(d, QMessageBox::Yes);
+    });
+    EXPECT_EQ(m_dialogs.MessageBox("No active selection!\rDo you want grant all options?", "", mbYesNo),
+              mrYes);
+    EXPECT_EQ(shown, QStringLiteral("No active selection!\nDo you want grant all options?"));
+
+    WhenModal([](QDialog& d) { Press(d, QMessageBox::No); });
+    EXPECT_EQ(m_dialogs.MessageBox("Sure?", "Title", mbYesNo), mrNo);
+    WhenModal([](QDialog& d) { Press(d, QMessageBox::Ok); });
+    EXPECT_EQ(m_dialogs.MessageBox("Sure?", "Title", mbOKCancel), mrOk);
+    WhenModal([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(m_dialogs.MessageBox("Sure?", "Title", mbOKCancel), mrCancel);
+}
+
+TEST_F(QtDialogsTest, LoginDialogReturnsWhatWasTyped)
+{
+    bool hidden = false;
+    QString database;
+    QString proposed;
+    WhenModal([&](QDialog& d) {
+        database = d.findChild<QLabel*>("database")->text();
+        proposed = d.findChild<QLineEdit*>("user")->text();
+        auto* password = d.findChild<QLineEdit*>("password");
+        hidden = password->echoMode() == QLineEdit::Password;
+        d.findChild<QLineEdit*>("user")->setText(QStringLiteral("SYSDBA"));
+        password->setText(QStringLiteral("masterkey"));
+        d.accept();
+    });
+    std::string user = "admin";
+    std::string password;
+    EXPECT_TRUE(m_dialogs.LoginPrompt("EMPLOYEE", user, password));
+    EXPECT_EQ(database, QStringLiteral("EMPLOYEE"));
+    EXPECT_EQ(proposed, QStringLiteral("admin"));
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(user, "SYSDBA");
+    EXPECT_EQ(password, "masterkey");
+
+    WhenModal([](QDialog& d) { d.reject(); });
+    std::string keep = "x";
+    EXPECT_FALSE(m_dialogs.LoginPrompt("EMPLOYEE", user, keep));
+    EXPECT_EQ(keep, "x");
+}
+
+TEST_F(QtDialogsTest, ErrorDisplayShowsTheMessage)
+{
+    QString shown;
+    WhenModal([&](QDialog& d) {
+        shown = static_cast<QMessageBox&>(d).text();
+        Press(d, QMessageBox::Ok);
+    });
+    m_dialogs.ShowError("Your user name and password are not defined.");
+    EXPECT_EQ(shown, QStringLiteral("Your user name and password are not defined."));
+}
+
+} // namespace
