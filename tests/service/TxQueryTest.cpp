@@ -1,6 +1,7 @@
 #include "engine/DBEngineError.h"
 #include "engine/Session.h"
 #include "service/DBxServc.h"
+#include "service/SqlName.h"
 #include "support/DatabaseTest.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,23 @@ CREATE TRIGGER TRIG_ID FOR TRIG BEFORE INSERT AS BEGIN
 END^
 SET TERM ; ^
 )";
+
+TEST(QuoteWrittenName, ReadsTheNameAsSqlWouldAndQuotesIt)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"employee", "\"EMPLOYEE\""},
+        {"rdb$procedures", "\"RDB$PROCEDURES\""},
+        {"\"Mixed Case\"", "\"Mixed Case\""},
+        {"\"a\"\"b\"", "\"a\"\"b\""},
+        {"T;", "\"T;\""},
+        {"T where 1=0", "\"T where 1=0\""},
+        {"\"a\"b\"", "\"\"\"a\"\"b\"\"\""},
+        {"1T", "\"1T\""},
+        {"\xD2\xC0\xC1", "\"\xD2\xC0\xC1\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuoteWrittenName(c.first), c.second) << c.first;
+}
 
 class TxQueryTest : public TDatabaseTest
 {
