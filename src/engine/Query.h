@@ -33,8 +33,8 @@ using TDataSetNotifyEvent = std::function<void(TQuery&)>;
 // takes inserts only). The write runs in the database's explicit transaction when one is active,
 // else in one of its own that commits at once. The posted record then shows among the rows, as
 // assigned, and stays current; Close and Open read the rows again. Moving to another record while
-// editing posts first; Close discards the edit. Any other result is read-only: Insert, Append and
-// Edit raise "Cannot modify a read-only dataset".
+// editing posts the record when a field was assigned and drops it otherwise; Close discards it.
+// Any other result is read-only: Insert, Append and Edit raise "Cannot modify a read-only dataset".
 class TQuery
 {
 public:
