@@ -4,7 +4,6 @@
 #include "engine/DatabaseError.h"
 #include "engine/Session.h"
 #include "engine/SqlQuote.h"
-#include "service/SqlName.h"
 #include "service/StrProcs.h"
 
 #include <cstdint>
@@ -58,10 +57,10 @@ std::int64_t BlockBase(int number, const std::string& alias)
 // The greatest key of the table inside the block that starts after base; 0 when there is none.
 int MaxKeyInBlock(const std::string& tableName, const std::string& alias, std::int64_t base)
 {
-    const std::string key = QuoteSqlIdentifier(GetKeyField(tableName, alias));
-    TxQueryPtr query = OpenQuery({"select max(" + key + ") from " + QuoteWrittenName(tableName),
-                                  "where " + key + " > " + std::to_string(base),
-                                  "and " + key + " < " + std::to_string(base + BlockSize), AliasLine(alias)});
+    const std::string key = GetKeyField(tableName, alias);
+    TxQueryPtr query =
+        OpenQuery({"select max(" + key + ") from " + tableName, "where " + key + " > " + std::to_string(base),
+                   "and " + key + " < " + std::to_string(base + BlockSize), AliasLine(alias)});
     return query->Fields(0).AsInteger();
 }
 
@@ -141,7 +140,7 @@ std::string GetKeyField(const std::string& tableName, const std::string& alias)
 {
     if (const std::string* cached = KeyFieldCache.Find(tableName))
         return *cached;
-    TxQueryPtr query = OpenQuery({"select * from " + QuoteWrittenName(tableName), AliasLine(alias)});
+    TxQueryPtr query = OpenQuery({"select * from " + tableName, AliasLine(alias)});
     return KeyFieldCache.Add(tableName, query->Fields(0).FieldName()).KeyField;
 }
 

@@ -5,7 +5,6 @@
 #include "engine/DateTimeNumber.h"
 #include "engine/SqlQuote.h"
 #include "service/DBxServc.h"
-#include "service/SqlName.h"
 #include "service/StrProcs.h"
 
 #include <chrono>
@@ -48,8 +47,8 @@ void TxQuery::SetAutoSQL(bool value)
         return;
     // The key is looked up first, so a failed lookup leaves the SQL text as it was.
     const std::string key = GetKeyField(m_tableName, DatabaseName());
-    SQL().push_back("select * from " + QuoteWrittenName(m_tableName));
-    SQL().push_back("where " + QuoteSqlIdentifier(key) + "=:id");
+    SQL().push_back("select * from " + m_tableName);
+    SQL().push_back("where " + key + "=:id");
     Params(0).SetDataType(ftInteger);
 }
 
@@ -74,9 +73,9 @@ void TxQuery::HandleBeforePost(TQuery& dataSet)
         if (m_autoGenID == siGenID) {
             key.SetAsInteger(NextGenID(m_tableName, DatabaseName()));
         } else if (m_autoGenID == siMax) {
-            const std::string column = QuoteSqlIdentifier(GetKeyField(m_tableName, DatabaseName()));
-            TxQueryPtr max = OpenQuery({"select max(" + column + ") from " + QuoteWrittenName(m_tableName),
-                                        "#ALIAS=" + DatabaseName()});
+            const std::string column = GetKeyField(m_tableName, DatabaseName());
+            TxQueryPtr max =
+                OpenQuery({"select max(" + column + ") from " + m_tableName, "#ALIAS=" + DatabaseName()});
             const long long next = max->Fields(0).AsInteger() + 1LL;
             if (next > INT_MAX)
                 throw EDatabaseError("Table " + m_tableName + " holds the greatest key " +
@@ -137,9 +136,9 @@ int TxQuery::GetLastID()
 {
     if (m_autoGenID == siGenID || m_autoGenID == siTrigID)
         return LastGenID(m_tableName, DatabaseName());
-    const std::string column = QuoteSqlIdentifier(GetKeyField(m_tableName, DatabaseName()));
-    TxQueryPtr max = OpenQuery(
-        {"select max(" + column + ") from " + QuoteWrittenName(m_tableName), "#ALIAS=" + DatabaseName()});
+    const std::string column = GetKeyField(m_tableName, DatabaseName());
+    TxQueryPtr max =
+        OpenQuery({"select max(" + column + ") from " + m_tableName, "#ALIAS=" + DatabaseName()});
     return max->Fields(0).AsInteger();
 }
 

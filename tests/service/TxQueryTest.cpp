@@ -1,7 +1,6 @@
 #include "engine/DBEngineError.h"
 #include "engine/Session.h"
 #include "service/DBxServc.h"
-#include "service/SqlName.h"
 #include "support/DatabaseTest.h"
 
 #include <gtest/gtest.h>
@@ -32,23 +31,6 @@ CREATE TRIGGER TRIG_ID FOR TRIG BEFORE INSERT AS BEGIN
 END^
 SET TERM ; ^
 )";
-
-TEST(QuoteWrittenName, ReadsTheNameAsSqlWouldAndQuotesIt)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        {"employee", "\"EMPLOYEE\""},
-        {"rdb$procedures", "\"RDB$PROCEDURES\""},
-        {"\"Mixed Case\"", "\"Mixed Case\""},
-        {"\"a\"\"b\"", "\"a\"\"b\""},
-        {"T;", "\"T;\""},
-        {"T where 1=0", "\"T where 1=0\""},
-        {"\"a\"b\"", "\"\"\"a\"\"b\"\"\""},
-        {"1T", "\"1T\""},
-        {"\xD2\xC0\xC1", "\"\xD2\xC0\xC1\""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(QuoteWrittenName(c.first), c.second) << c.first;
-}
 
 class TxQueryTest : public TDatabaseTest
 {
@@ -280,7 +262,7 @@ TEST_F(TxQueryTest, AutoSqlWritesTheKeyLookupOnlyIntoAnEmptyText)
     TxQueryPtr query = CreateQuery({"#ALIAS=DB"});
     query->SetTableName("t");
     query->SetAutoSQL(true);
-    EXPECT_EQ(query->SQL(), (Lines{"select * from \"T\"", "where \"ID\"=:id"}));
+    EXPECT_EQ(query->SQL(), (Lines{"select * from t", "where ID=:id"}));
     EXPECT_EQ(query->Params(0).DataType(), ftInteger);
     query->Params(0).SetAsInteger(3000017);
     query->Open();
@@ -294,11 +276,10 @@ TEST_F(TxQueryTest, AutoSqlWritesTheKeyLookupOnlyIntoAnEmptyText)
     EXPECT_TRUE(written->AutoSQL());
     EXPECT_EQ(written->SQL(), Lines{"select NAME from T"});
 
-    // A table name is a name, never SQL text.
-    TxQueryPtr odd = CreateQuery({"#ALIAS=DB"});
-    odd->SetTableName("T where 1=0");
-    EXPECT_THROW(odd->SetAutoSQL(true), EDBEngineError);
-    EXPECT_TRUE(odd->SQL().empty());
+    // Without a table name the key lookup fails and no line is written.
+    TxQueryPtr unnamed = CreateQuery({"#ALIAS=DB"});
+    EXPECT_THROW(unnamed->SetAutoSQL(true), EDBEngineError);
+    EXPECT_TRUE(unnamed->SQL().empty());
 }
 
 } // namespace
