@@ -9,6 +9,9 @@
 struct TColumn
 {
     std::string Name;
+    // Where the value comes from: the table and its column; both empty for an expression.
+    std::string TableName;
+    std::string ColumnName;
     TFieldType DataType = ftUnknown;
     short SqlType = 0; // without the nullable bit
     short SubType = 0;

@@ -1,6 +1,9 @@
 #include "engine/Field.h"
 
+#include "engine/AsciiText.h"
 #include "engine/DatabaseError.h"
+#include "engine/DateTimeNumber.h"
+#include "engine/FormatText.h"
 #include "engine/NumberText.h"
 #include "engine/Query.h"
 
@@ -20,24 +23,15 @@ template <typename T> T Load(const char* p)
     return value;
 }
 
+template <typename T> void Save(char* p, T value)
+{
+    std::memcpy(p, &value, sizeof value);
+}
+
 // ISC_DATE counts days from 1858-11-17; the date-time number counts them from 1899-12-30.
 constexpr int IscDateOf18991230 = 15018;
 constexpr int IscDateOf19700101 = 40587;
 constexpr double TimeUnitsPerDay = 86400.0 * ISC_TIME_SECONDS_PRECISION;
-
-void CivilFromDays(long long days, int& year, int& month, int& day)
-{
-    // Days since 1970-01-01 to a proleptic Gregorian date (Howard Hinnant's algorithm).
-    days += 719468;
-    const long long era = (days >= 0 ? days : days - 146096) / 146097;
-    const long long doe = days - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-}
 
 std::string DateText(ISC_DATE date)
 {
@@ -70,6 +64,75 @@ std::int64_t Pow10(int n)
     return p;
 }
 
+// Reads the number of `digits` digits at text[pos], advancing pos; false when they are not there.
+bool ReadDigits(const std::string& text, std::size_t& pos, std::size_t digits, int& value)
+{
+    value = 0;
+    for (std::size_t end = pos + digits; pos < end; ++pos) {
+        if (pos >= text.size() || text[pos] < '0' || text[pos] > '9')
+            return false;
+        value = value * 10 + (text[pos] - '0');
+    }
+    return true;
+}
+
+// "YYYY-MM-DD", "HH:MM[:SS[.ffff]]" or both separated by a blank (as AsString writes them), into
+// the client's date and time; the parts found are reported.
+bool ParseDateTimeText(const std::string& text, bool& hasDate, ISC_DATE& date, bool& hasTime, ISC_TIME& time)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    hasDate = text.size() >= pos + 10 && text[pos + 4] == '-';
+    hasTime = false;
+    date = 0;
+    time = 0;
+    if (hasDate) {
+        int year, month, day;
+        if (!ReadDigits(text, pos, 4, year) || text[pos++] != '-' || !ReadDigits(text, pos, 2, month) ||
+            text[pos++] != '-' || !ReadDigits(text, pos, 2, day))
+            return false;
+        const long long days = DaysFromCivil(year, month, day);
+        int y, m, d;
+        CivilFromDays(days, y, m, d);
+        if (year < 1 || y != year || m != month || d != day)
+            return false;
+        date = static_cast<ISC_DATE>(days + IscDateOf19700101);
+        if (pos < text.size() && text[pos] == ' ')
+            ++pos;
+    }
+    if (pos < text.size() && text[pos] != ' ') {
+        int hour, minute, second = 0, fraction = 0;
+        if (!ReadDigits(text, pos, 2, hour) || pos >= text.size() || text[pos++] != ':' ||
+            !ReadDigits(text, pos, 2, minute))
+            return false;
+        if (pos < text.size() && text[pos] == ':') {
+            ++pos;
+            if (!ReadDigits(text, pos, 2, second))
+                return false;
+            if (pos < text.size() && text[pos] == '.') {
+                std::size_t digits = 0;
+                for (++pos; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits) {
+                    if (digits < 4)
+                        fraction = fraction * 10 + (text[pos] - '0');
+                }
+                if (digits == 0)
+                    return false;
+                for (; digits < 4; ++digits)
+                    fraction *= 10;
+            }
+        }
+        if (hour > 23 || minute > 59 || second > 59)
+            return false;
+        hasTime = true;
+        time = static_cast<ISC_TIME>(((hour * 60 + minute) * 60 + second) * ISC_TIME_SECONDS_PRECISION +
+                                     fraction);
+    }
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    return pos == text.size() && (hasDate || hasTime);
+}
+
 } // namespace
 
 TField::TField(TQuery& query, int index, TColumn column)
@@ -93,6 +156,11 @@ bool TField::IsNull() const
 void TField::RaiseConversion(const char* typeName) const
 {
     throw EDatabaseError("Cannot access field '" + m_column.Name + "' as type " + typeName);
+}
+
+void TField::RaiseRange(const std::string& value) const
+{
+    throw EDatabaseError("Value " + value + " is out of range for field '" + m_column.Name + "'");
 }
 
 std::string TField::AsString() const
@@ -216,4 +284,257 @@ double TField::AsFloat() const
     default:
         RaiseConversion("Float");
     }
+}
+
+// --- assignment -------------------------------------------------------------------------------
+
+void TField::StoreNull(char* row, bool null) const
+{
+    Save<ISC_SHORT>(row + m_column.NullOffset, null ? -1 : 0);
+}
+
+void TField::StoreText(char* row, const std::string& value) const
+{
+    const auto length = static_cast<std::size_t>(m_column.Length);
+    if (value.size() > length)
+        throw EDatabaseError("Value of field '" + m_column.Name + "' is too long: " +
+                             std::to_string(value.size()) + " characters, at most " + std::to_string(length));
+    char* p = row + m_column.Offset;
+    if (m_column.SqlType == SQL_VARYING) {
+        Save<ISC_USHORT>(p, static_cast<ISC_USHORT>(value.size()));
+        std::memcpy(p + 2, value.data(), value.size());
+    } else {
+        std::memcpy(p, value.data(), value.size());
+        std::memset(p + value.size(), ' ', length - value.size());
+    }
+    StoreNull(row, false);
+}
+
+void TField::StoreScaled(char* row, std::int64_t value) const
+{
+    char* p = row + m_column.Offset;
+    switch (m_column.SqlType) {
+    case SQL_SHORT:
+        if (value < std::numeric_limits<ISC_SHORT>::min() || value > std::numeric_limits<ISC_SHORT>::max())
+            RaiseRange(ScaledText(value, m_column.Scale));
+        Save<ISC_SHORT>(p, static_cast<ISC_SHORT>(value));
+        break;
+    case SQL_LONG:
+        if (value < std::numeric_limits<ISC_LONG>::min() || value > std::numeric_limits<ISC_LONG>::max())
+            RaiseRange(ScaledText(value, m_column.Scale));
+        Save<ISC_LONG>(p, static_cast<ISC_LONG>(value));
+        break;
+    default:
+        Save<ISC_INT64>(p, value);
+        break;
+    }
+    StoreNull(row, false);
+}
+
+void TField::StoreFloat(char* row, double value) const
+{
+    if (m_column.SqlType == SQL_FLOAT) {
+        if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+            RaiseRange(FloatText(value));
+        Save<float>(row + m_column.Offset, static_cast<float>(value));
+    } else {
+        Save<double>(row + m_column.Offset, value);
+    }
+    StoreNull(row, false);
+}
+
+void TField::StoreDateTime(char* row, double value) const
+{
+    if (!std::isfinite(value) || value < FirstDateNumber || value >= LastDateNumber + 1)
+        RaiseRange(FloatText(value));
+    // The inverse of AsFloat: the whole part is the day, the distance from it the time of day.
+    double days = std::trunc(value);
+    auto units = static_cast<long long>(std::llround(std::fabs(value - days) * TimeUnitsPerDay));
+    if (units >= static_cast<long long>(TimeUnitsPerDay)) {
+        units -= static_cast<long long>(TimeUnitsPerDay);
+        days += 1;
+    }
+    char* p = row + m_column.Offset;
+    const auto date = static_cast<ISC_DATE>(days + IscDateOf18991230);
+    const auto time = static_cast<ISC_TIME>(units);
+    if (m_column.SqlType == SQL_TYPE_DATE)
+        Save<ISC_DATE>(p, date);
+    else if (m_column.SqlType == SQL_TYPE_TIME)
+        Save<ISC_TIME>(p, time);
+    else
+        Save<ISC_TIMESTAMP>(p, ISC_TIMESTAMP{date, time});
+    StoreNull(row, false);
+}
+
+void TField::StoreDateTimeText(char* row, const std::string& value) const
+{
+    bool hasDate, hasTime;
+    ISC_DATE date;
+    ISC_TIME time;
+    const bool valid = ParseDateTimeText(value, hasDate, date, hasTime, time);
+    const short type = m_column.SqlType;
+    if (!valid || (type == SQL_TIMESTAMP && !hasDate) || (type == SQL_TYPE_DATE && !hasDate) ||
+        (type == SQL_TYPE_TIME && !hasTime))
+        throw EDatabaseError("'" + value + "' is not a valid date and time");
+    char* p = row + m_column.Offset;
+    if (type == SQL_TYPE_DATE)
+        Save<ISC_DATE>(p, date);
+    else if (type == SQL_TYPE_TIME)
+        Save<ISC_TIME>(p, time);
+    else
+        Save<ISC_TIMESTAMP>(p, ISC_TIMESTAMP{date, time});
+    StoreNull(row, false);
+}
+
+void TField::StoreBoolean(char* row, bool value) const
+{
+    Save<unsigned char>(row + m_column.Offset, value ? 1 : 0);
+    StoreNull(row, false);
+}
+
+void TField::SetAsString(const std::string& value)
+{
+    char* row = m_query.EditRow(*this);
+    const short type = m_column.SqlType;
+    if (value.empty() && type != SQL_TEXT && type != SQL_VARYING && type != SQL_BLOB) {
+        Clear();
+        return;
+    }
+    switch (type) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        StoreText(row, value);
+        break;
+    case SQL_BLOB:
+        m_query.SetEditBlob(m_index, &value);
+        StoreNull(row, false);
+        break;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        StoreScaled(row, m_column.Scale < 0 ? ParseScaled(value, m_column.Scale) : ParseInteger(value));
+        break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        StoreFloat(row, ParseFloat(value));
+        break;
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP:
+        StoreDateTimeText(row, value);
+        break;
+    case SQL_BOOLEAN:
+        StoreBoolean(row,
+                     SameTextAscii(value, "True") || (!SameTextAscii(value, "False") && ParseInteger(value)));
+        break;
+    default:
+        RaiseConversion("String");
+    }
+    m_query.FieldAssigned(m_index);
+}
+
+void TField::SetAsInteger(int value)
+{
+    char* row = m_query.EditRow(*this);
+    switch (m_column.SqlType) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+    case SQL_BLOB:
+        SetAsString(std::to_string(value));
+        return;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        std::int64_t scaled;
+        if (__builtin_mul_overflow(static_cast<std::int64_t>(value), Pow10(-m_column.Scale), &scaled))
+            RaiseRange(std::to_string(value));
+        StoreScaled(row, scaled);
+        break;
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        StoreFloat(row, value);
+        break;
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP:
+        StoreDateTime(row, value);
+        break;
+    case SQL_BOOLEAN:
+        StoreBoolean(row, value != 0);
+        break;
+    default:
+        RaiseConversion("Integer");
+    }
+    m_query.FieldAssigned(m_index);
+}
+
+void TField::SetAsFloat(double value)
+{
+    char* row = m_query.EditRow(*this);
+    switch (m_column.SqlType) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+    case SQL_BLOB:
+        SetAsString(FloatText(value));
+        return;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const double scaled = std::round(value * static_cast<double>(Pow10(-m_column.Scale)));
+        if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
+            RaiseRange(FloatText(value));
+        StoreScaled(row, static_cast<std::int64_t>(scaled));
+        break;
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        StoreFloat(row, value);
+        break;
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP:
+        StoreDateTime(row, value);
+        break;
+    case SQL_BOOLEAN:
+        StoreBoolean(row, value != 0);
+        break;
+    default:
+        RaiseConversion("Float");
+    }
+    m_query.FieldAssigned(m_index);
+}
+
+void TField::Clear()
+{
+    char* row = m_query.EditRow(*this);
+    if (m_column.SqlType == SQL_BLOB)
+        m_query.SetEditBlob(m_index, nullptr);
+    StoreNull(row, true);
+    m_query.FieldAssigned(m_index);
+}
+
+// --- display ----------------------------------------------------------------------------------
+
+std::string TField::DisplayText() const
+{
+    if (IsNull())
+        return std::string();
+    if (!m_displayFormat.empty()) {
+        switch (m_column.DataType) {
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
+            return FormatDateTime(m_displayFormat, AsFloat());
+        case ftFloat:
+        case ftCurrency:
+            return FormatFloat(m_displayFormat, AsFloat());
+        default:
+            break;
+        }
+    }
+    return AsString();
 }

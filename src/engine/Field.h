@@ -30,9 +30,23 @@ public:
     // Date and time values as days since 1899-12-30, the time of day as the fraction.
     double AsFloat() const;
 
-    // Stored for the window code; shown text does not use it yet.
+    // Assignment, only while the query inserts or edits a record ("Dataset not in edit or insert
+    // mode") and only to a column of the table the query writes to ("Field 'X' cannot be
+    // modified"). A value the column cannot hold raises an error and leaves the field as it was.
+    // The empty text makes any field but a text field NULL.
+    void SetAsString(const std::string& value);
+    void SetAsInteger(int value);
+    // Date and time fields take a date-time number: days since 1899-12-30, the time of day as the
+    // fraction. Integer and NUMERIC fields round half away from zero.
+    void SetAsFloat(double value);
+    void Clear();
+
+    // Used by DisplayText for date-time fields (FormatDateTime) and float and currency fields
+    // (FormatFloat); other fields ignore it.
     const std::string& DisplayFormat() const { return m_displayFormat; }
     void SetDisplayFormat(const std::string& format) { m_displayFormat = format; }
+    // The value as shown: "" for NULL, the display format applied when there is one, else AsString.
+    std::string DisplayText() const;
 
 private:
     friend class TQuery;
@@ -40,6 +54,16 @@ private:
     // The column's bytes in the current row, or nullptr when it is NULL or there is no row.
     const char* Data() const;
     [[noreturn]] void RaiseConversion(const char* typeName) const;
+    [[noreturn]] void RaiseRange(const std::string& value) const;
+
+    // Writing into the record being edited; each sets the column not NULL.
+    void StoreText(char* row, const std::string& value) const;
+    void StoreScaled(char* row, std::int64_t value) const;
+    void StoreFloat(char* row, double value) const;
+    void StoreDateTime(char* row, double value) const;
+    void StoreDateTimeText(char* row, const std::string& value) const;
+    void StoreBoolean(char* row, bool value) const;
+    void StoreNull(char* row, bool null) const;
 
     TQuery& m_query;
     int m_index;

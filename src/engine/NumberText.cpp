@@ -2,7 +2,9 @@
 
 #include "engine/DatabaseError.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -82,4 +84,53 @@ double ParseFloat(const std::string& text)
     if (first == last || result.ec != std::errc() || result.ptr != last)
         throw EDatabaseError("'" + text + "' is not a valid floating point value");
     return value;
+}
+
+std::int64_t ParseScaled(const std::string& text, int scale)
+{
+    const char* first;
+    const char* last;
+    TrimBlanks(text, first, last);
+    const auto invalid = [&text] { return EDatabaseError("'" + text + "' is not a valid decimal value"); };
+    bool negative = false;
+    if (first < last && (*first == '+' || *first == '-'))
+        negative = *first++ == '-';
+    const int places = -scale;
+    std::uint64_t magnitude = 0;
+    int fraction = -1; // digits taken after the point; -1 before it
+    bool digits = false;
+    bool roundUp = false;
+    for (const char* p = first; p < last; ++p) {
+        if (*p == '.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9')
+            throw invalid();
+        digits = true;
+        if (fraction >= places) {
+            if (fraction == places)
+                roundUp = *p >= '5';
+            ++fraction;
+            continue;
+        }
+        if (magnitude > (UINT64_MAX - 9) / 10)
+            throw invalid();
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (fraction >= 0)
+            ++fraction;
+    }
+    if (!digits)
+        throw invalid();
+    for (int taken = fraction < 0 ? 0 : std::min(fraction, places); taken < places; ++taken) {
+        if (magnitude > UINT64_MAX / 10)
+            throw invalid();
+        magnitude *= 10;
+    }
+    if (roundUp)
+        ++magnitude;
+    const std::uint64_t limit = negative ? std::uint64_t(INT64_MAX) + 1 : std::uint64_t(INT64_MAX);
+    if (magnitude > limit)
+        throw invalid();
+    return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
 }

@@ -4,6 +4,8 @@
 #include "engine/DBEngineError.h"
 #include "engine/Database.h"
 #include "engine/FbBlob.h"
+#include "engine/LiveSelect.h"
+#include "engine/RecordWriter.h"
 #include "engine/Session.h"
 #include "engine/SqlParams.h"
 
@@ -248,6 +250,8 @@ void TQuery::Open()
             throw EDatabaseError("The statement returns no result set");
         Execute(database, m_statement, m_transaction);
         BuildColumns();
+        m_liveTable = m_requestLive ? LiveTable() : std::string();
+        m_state = dsBrowse;
         m_database = &database;
         database.RegisterQuery(this);
         m_active = true;
@@ -289,6 +293,9 @@ void TQuery::BuildColumns()
         const XSQLVAR& var = m_output.Var(i);
         TColumn& column = columns[static_cast<std::size_t>(i)];
         column.Name.assign(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
+        column.TableName.assign(var.relname, static_cast<std::size_t>(var.relname_length));
+        if (!column.TableName.empty())
+            column.ColumnName.assign(var.sqlname, static_cast<std::size_t>(var.sqlname_length));
         column.SqlType = static_cast<short>(var.sqltype & ~1);
         column.SubType = var.sqlsubtype;
         column.Scale = var.sqlscale;
@@ -357,14 +364,16 @@ void TQuery::RequireActive() const
 void TQuery::First()
 {
     RequireActive();
+    CheckBrowseMode();
     m_current = 0;
-    m_eof = m_rows.Count() == 0;
+    m_eof = RowCount() == 0;
 }
 
 void TQuery::Next()
 {
     RequireActive();
-    if (m_current + 1 < m_rows.Count() || FetchRow())
+    CheckBrowseMode();
+    if (m_current + 1 < RowCount() || FetchRow())
         ++m_current;
     else
         m_eof = true;
@@ -375,24 +384,60 @@ int TQuery::RecordCount()
     RequireActive();
     while (FetchRow()) {
     }
-    return static_cast<int>(m_rows.Count());
+    return static_cast<int>(RowCount());
+}
+
+const char* TQuery::CurrentRowData() const
+{
+    if (Editing())
+        return m_editRow.Data.data();
+    if (m_overlay.Empty())
+        return m_current < m_rows.Count() ? m_rows.At(m_current) : nullptr;
+    return ShownRowData(m_current);
+}
+
+const char* TQuery::ShownRowData(std::size_t position) const
+{
+    if (position >= RowCount())
+        return nullptr;
+    if (const TRowOverlay::TRow* row = m_overlay.Find(position))
+        return row->Data.data();
+    return m_rows.At(m_overlay.StoredIndex(position));
 }
 
 std::string TQuery::BlobContents(int fieldIndex) const
 {
-    const char* data = m_fields[static_cast<std::size_t>(fieldIndex)]->Data();
-    if (!data)
+    if (!m_fields[static_cast<std::size_t>(fieldIndex)]->Data())
         return std::string();
-    const std::size_t key = m_current * m_fields.size() + static_cast<std::size_t>(fieldIndex);
+    const TRowOverlay::TRow* row = Editing() ? &m_editRow : m_overlay.Find(m_current);
+    std::size_t stored = m_overlay.StoredIndex(m_current);
+    if (row) {
+        const auto assigned = row->Blobs.find(fieldIndex);
+        if (assigned != row->Blobs.end())
+            return assigned->second;
+        stored = row->Origin;
+    }
+    // Inserted records hold every blob they have among their assigned ones.
+    return stored == TRowOverlay::NoRow ? std::string() : StoredBlob(stored, fieldIndex);
+}
+
+std::string TQuery::StoredBlob(std::size_t stored, int fieldIndex) const
+{
+    const TField& field = *m_fields[static_cast<std::size_t>(fieldIndex)];
+    const char* row = m_rows.At(stored);
+    ISC_SHORT null;
+    std::memcpy(&null, row + field.m_column.NullOffset, sizeof null);
+    if (null < 0)
+        return std::string();
+    const std::size_t key = stored * m_fields.size() + static_cast<std::size_t>(fieldIndex);
     const auto found = m_blobs.find(key);
     if (found != m_blobs.end())
         return found->second;
     if (!m_transaction || !m_database)
-        throw EDatabaseError("The contents of blob field '" +
-                             m_fields[static_cast<std::size_t>(fieldIndex)]->FieldName() +
+        throw EDatabaseError("The contents of blob field '" + field.FieldName() +
                              "' are no longer available");
     ISC_QUAD id;
-    std::memcpy(&id, data, sizeof id);
+    std::memcpy(&id, row + field.m_column.Offset, sizeof id);
     return m_blobs[key] = TFbBlob::Read(m_database->Handle(), m_transaction, id);
 }
 
@@ -401,12 +446,10 @@ void TQuery::DetachCursor(bool raiseErrors)
     try {
         while (FetchRow()) {
         }
-        const std::size_t current = m_current;
-        for (m_current = 0; m_current < m_rows.Count(); ++m_current) {
+        for (std::size_t row = 0; row < m_rows.Count(); ++row) {
             for (int field : m_blobFields)
-                BlobContents(field);
+                StoredBlob(row, field);
         }
-        m_current = current;
     } catch (...) {
         if (raiseErrors)
             throw;
@@ -433,6 +476,13 @@ void TQuery::ReleaseCursor() noexcept
     m_active = false;
     m_eof = true;
     m_allFetched = true;
+    m_liveTable.clear();
+    m_state = dsBrowse;
+    m_overlay.Clear();
+    m_editRow = TRowOverlay::TRow();
+    m_assigned.clear();
+    m_keysLoaded = false;
+    m_keyColumns.clear();
 }
 
 void TQuery::Close()
@@ -470,4 +520,209 @@ void TQuery::EnableControls()
 {
     if (m_controlsDisabled > 0)
         --m_controlsDisabled;
+}
+
+// --- live editing -----------------------------------------------------------------------------
+
+std::string TQuery::LiveTable() const
+{
+    if (!IsSingleTableSelect(m_statementText))
+        return std::string();
+    std::string table;
+    for (const auto& field : m_fields) {
+        const std::string& from = field->m_column.TableName;
+        if (from.empty())
+            continue;
+        if (!table.empty() && from != table)
+            return std::string();
+        table = from;
+    }
+    return table;
+}
+
+void TQuery::RequireModifiable() const
+{
+    if (!CanModify())
+        throw EDatabaseError("Cannot modify a read-only dataset");
+}
+
+void TQuery::CheckBrowseMode()
+{
+    if (!Editing())
+        return;
+    for (const bool assigned : m_assigned) {
+        if (assigned) {
+            Post();
+            return;
+        }
+    }
+    Cancel();
+}
+
+void TQuery::Insert()
+{
+    BeginInsert(false);
+}
+
+void TQuery::Append()
+{
+    BeginInsert(true);
+}
+
+void TQuery::BeginInsert(bool atEnd)
+{
+    RequireActive();
+    CheckBrowseMode();
+    RequireModifiable();
+    // Inserted rows take places among all the rows, so the rest are fetched first.
+    while (FetchRow()) {
+    }
+    const std::size_t count = RowCount();
+    m_insertAt = atEnd || count == 0 ? count : m_current;
+    m_editRow = TRowOverlay::TRow();
+    m_editRow.Data.assign(m_stage.size(), 0);
+    for (const auto& field : m_fields) {
+        const ISC_SHORT null = -1;
+        std::memcpy(m_editRow.Data.data() + field->m_column.NullOffset, &null, sizeof null);
+    }
+    m_assigned.assign(m_fields.size(), false);
+    m_state = dsInsert;
+}
+
+void TQuery::Edit()
+{
+    RequireActive();
+    if (Editing())
+        return;
+    RequireModifiable();
+    if (RowCount() == 0) {
+        Insert();
+        return;
+    }
+    if (const TRowOverlay::TRow* shown = m_overlay.Find(m_current)) {
+        m_editRow = *shown;
+    } else {
+        m_editRow = TRowOverlay::TRow();
+        m_editRow.Origin = m_overlay.StoredIndex(m_current);
+        const char* row = m_rows.At(m_editRow.Origin);
+        m_editRow.Data.assign(row, row + m_stage.size());
+    }
+    m_assigned.assign(m_fields.size(), false);
+    m_state = dsEdit;
+}
+
+void TQuery::Cancel()
+{
+    if (!Editing())
+        return;
+    m_state = dsBrowse;
+    m_editRow = TRowOverlay::TRow();
+    m_assigned.clear();
+}
+
+void TQuery::Post()
+{
+    if (!m_active || !Editing())
+        return;
+    if (BeforePost)
+        BeforePost(*this);
+    if (!m_active || !Editing())
+        return;
+    WriteRecord();
+    if (m_state == dsInsert) {
+        m_overlay.Insert(m_insertAt, std::move(m_editRow), m_rows.Count());
+        m_current = m_insertAt;
+    } else {
+        m_overlay.Replace(m_current, std::move(m_editRow));
+    }
+    m_editRow = TRowOverlay::TRow();
+    m_assigned.clear();
+    m_state = dsBrowse;
+    m_eof = false;
+    if (AfterPost)
+        AfterPost(*this);
+}
+
+char* TQuery::EditRow(const TField& field)
+{
+    if (!m_active || !Editing())
+        throw EDatabaseError("Dataset not in edit or insert mode");
+    if (field.m_column.ColumnName.empty() || field.m_column.TableName != m_liveTable)
+        throw EDatabaseError("Field '" + field.FieldName() + "' cannot be modified");
+    return m_editRow.Data.data();
+}
+
+void TQuery::SetEditBlob(int fieldIndex, const std::string* text)
+{
+    if (text)
+        m_editRow.Blobs[fieldIndex] = *text;
+    else
+        m_editRow.Blobs.erase(fieldIndex);
+}
+
+const std::vector<std::string>& TQuery::KeyColumns()
+{
+    if (!m_keysLoaded) {
+        TQuery keys;
+        keys.SetDatabaseName(m_databaseName);
+        keys.SQL() = {"select s.rdb$field_name from rdb$relation_constraints c",
+                      "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name",
+                      "where c.rdb$relation_name = :relation and c.rdb$constraint_type = :kind",
+                      "order by s.rdb$field_position"};
+        keys.ParamByName("relation").SetAsString(m_liveTable);
+        keys.ParamByName("kind").SetAsString("PRIMARY KEY");
+        keys.Open();
+        for (; !keys.Eof(); keys.Next())
+            m_keyColumns.push_back(keys.Fields(0).AsString());
+        m_keysLoaded = true;
+    }
+    return m_keyColumns;
+}
+
+void TQuery::WriteRecord()
+{
+    TRecordWriter writer(m_liveTable);
+    bool anyAssigned = false;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (!m_assigned[i])
+            continue;
+        anyAssigned = true;
+        const auto blob = m_editRow.Blobs.find(static_cast<int>(i));
+        writer.AddValue(m_fields[i]->m_column, m_editRow.Data.data(),
+                        blob == m_editRow.Blobs.end() ? nullptr : &blob->second);
+    }
+    if (m_state == dsEdit) {
+        if (!anyAssigned)
+            return;
+        // The row is found by the key it has in the table now: the one shown before this edit.
+        const char* shown = ShownRowData(m_current);
+        if (KeyColumns().empty())
+            throw EDatabaseError("Cannot locate the record to update: table " + m_liveTable +
+                                 " has no primary key");
+        for (const std::string& key : KeyColumns()) {
+            const TField* found = nullptr;
+            for (const auto& field : m_fields) {
+                if (field->m_column.TableName == m_liveTable && field->m_column.ColumnName == key)
+                    found = field.get();
+            }
+            if (!found)
+                throw EDatabaseError("Cannot locate the record to update: key column " + key + " of table " +
+                                     m_liveTable + " is not in the result");
+            writer.AddKey(found->m_column, shown);
+        }
+    }
+
+    TDatabase& database = ConnectedDatabase();
+    TFbTransaction own;
+    isc_tr_handle* transaction = database.TransactionHandle();
+    if (!database.InTransaction()) {
+        own.Start(database.Handle(), TFbTransaction::ReadWrite);
+        transaction = own.Handle();
+    }
+    if (m_state == dsInsert)
+        writer.Insert(database.Handle(), transaction);
+    else if (writer.Update(database.Handle(), transaction) == 0)
+        throw EDatabaseError("Record not found or changed by another user");
+    if (own.Active())
+        own.Commit();
 }

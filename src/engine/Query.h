@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/DataSetState.h"
 #include "engine/FbStatement.h"
 #include "engine/FbTransaction.h"
 #include "engine/Field.h"
 #include "engine/Param.h"
+#include "engine/RowOverlay.h"
 #include "engine/RowStore.h"
 #include "engine/Sqlda.h"
 
@@ -23,6 +25,16 @@ using TDataSetNotifyEvent = std::function<void(TQuery&)>;
 // demand and kept, so First() does not run the statement again. Without an explicit transaction
 // of its database, Open reads in a read-only read-committed transaction of its own, held until
 // the rows are all fetched (with blob columns: until Close), and ExecSQL commits by itself.
+//
+// Live results: with RequestLive, a select of the columns of one table (see LiveSelect.h) opens
+// updatable. Insert (before the current record) or Append (at the end), or Edit the current
+// record, assign its fields, and Post writes it to the table: an INSERT of the assigned fields, or
+// an UPDATE of the assigned fields at the row of the record's primary key (a table without one
+// takes inserts only). The write runs in the database's explicit transaction when one is active,
+// else in one of its own that commits at once. The posted record then shows among the rows, as
+// assigned, and stays current; Close and Open read the rows again. Moving to another record while
+// editing posts the record when a field was assigned and drops it otherwise; Close discards it.
+// Any other result is read-only: Insert, Append and Edit raise "Cannot modify a read-only dataset".
 class TQuery
 {
 public:
@@ -50,6 +62,19 @@ public:
     void Close();
     bool Active() const { return m_active; }
 
+    bool CanModify() const { return m_active && !m_liveTable.empty(); }
+    // The table that posts write to; empty when the result is read-only.
+    const std::string& UpdateTableName() const { return m_liveTable; }
+    TDataSetState State() const { return m_active ? m_state : dsInactive; }
+    void Insert();
+    void Append();
+    // On an empty result, Insert.
+    void Edit();
+    // Raises BeforePost, writes the record, raises AfterPost; does nothing unless inserting or
+    // editing. When writing fails the record stays in insert or edit state.
+    void Post();
+    void Cancel();
+
     bool Eof() const { return m_eof; }
     void First();
     void Next();
@@ -73,9 +98,26 @@ private:
     friend class TField;
     friend class TDatabase;
 
-    // Field access.
-    const char* CurrentRowData() const { return m_rows.Count() ? m_rows.At(m_current) : nullptr; }
+    // Field access: the record being edited, else the row shown at the current position.
+    const char* CurrentRowData() const;
     std::string BlobContents(int fieldIndex) const;
+    std::string StoredBlob(std::size_t stored, int fieldIndex) const;
+
+    // Live editing.
+    std::size_t RowCount() const { return m_overlay.Count(m_rows.Count()); }
+    const char* ShownRowData(std::size_t position) const;
+    bool Editing() const { return m_state == dsInsert || m_state == dsEdit; }
+    std::string LiveTable() const;
+    void RequireModifiable() const;
+    void CheckBrowseMode();
+    void BeginInsert(bool atEnd);
+    // The record being edited, for assigning the field; raises when that is not allowed.
+    char* EditRow(const TField& field);
+    void FieldAssigned(int fieldIndex) { m_assigned[static_cast<std::size_t>(fieldIndex)] = true; }
+    // Contents for a blob field of the record being edited; nullptr drops them.
+    void SetEditBlob(int fieldIndex, const std::string* text);
+    void WriteRecord();
+    const std::vector<std::string>& KeyColumns();
 
     // Called by the database before the transaction the rows come from ends or the connection
     // closes: fetch what is left (blob contents too) so the rows stay readable.
@@ -122,5 +164,15 @@ private:
     std::size_t m_current = 0;
     std::vector<std::unique_ptr<TField>> m_fields;
     std::vector<int> m_blobFields;
-    mutable std::unordered_map<std::size_t, std::string> m_blobs; // by row * FieldCount + field
+    mutable std::unordered_map<std::size_t, std::string> m_blobs; // by stored row * FieldCount + field
+
+    // Live editing.
+    std::string m_liveTable;
+    TDataSetState m_state = dsBrowse;
+    TRowOverlay m_overlay;
+    TRowOverlay::TRow m_editRow;
+    std::vector<bool> m_assigned; // per field of the record being edited
+    std::size_t m_insertAt = 0;
+    bool m_keysLoaded = false;
+    std::vector<std::string> m_keyColumns; // primary key of m_liveTable
 };

@@ -1,9 +1,15 @@
 #include "service/DBxServc.h"
 
+#include "engine/AsciiText.h"
+#include "engine/DatabaseError.h"
 #include "engine/Session.h"
+#include "engine/SqlQuote.h"
 #include "service/StrProcs.h"
 
+#include <cstdint>
+
 std::string DefaultAlias;
+TKeyFieldCache KeyFieldCache;
 
 namespace {
 
@@ -28,6 +34,34 @@ std::string SniffTableName(const std::string& line)
 TDatabase* TransactionDatabase(const std::string& alias)
 {
     return Session().FindDatabase(alias.empty() ? DefaultAlias : alias);
+}
+
+constexpr int MinUserNumber = -2147;
+constexpr int MaxUserNumber = 2146;
+constexpr std::int64_t BlockSize = 1000000;
+
+// The directive line of a lookup script; empty for the empty alias, which leaves DefaultAlias.
+std::string AliasLine(const std::string& alias)
+{
+    return alias.empty() ? std::string() : AliasDirective + alias;
+}
+
+std::int64_t BlockBase(int number, const std::string& alias)
+{
+    if (number < MinUserNumber || number > MaxUserNumber)
+        throw EDatabaseError("User number " + std::to_string(number) + " of alias " + alias +
+                             " is outside -2147 to 2146: its key block would leave the range of 32-bit keys");
+    return number * BlockSize;
+}
+
+// The greatest key of the table inside the block that starts after base; 0 when there is none.
+int MaxKeyInBlock(const std::string& tableName, const std::string& alias, std::int64_t base)
+{
+    const std::string key = GetKeyField(tableName, alias);
+    TxQueryPtr query =
+        OpenQuery({"select max(" + key + ") from " + tableName, "where " + key + " > " + std::to_string(base),
+                   "and " + key + " < " + std::to_string(base + BlockSize), AliasLine(alias)});
+    return query->Fields(0).AsInteger();
 }
 
 } // namespace
@@ -88,4 +122,44 @@ void RollbackTrans(const std::string& alias)
 {
     if (TDatabase* database = TransactionDatabase(alias))
         database->Rollback();
+}
+
+int GetDBLogin(const std::string& alias)
+{
+    int number = 0;
+    TSession& session = Session();
+    for (int i = 0; i < session.DatabaseCount(); ++i) {
+        TDatabase* database = session.Databases(i);
+        if (SameTextAscii(database->DatabaseName(), alias) && !database->Params().empty())
+            number = database->Tag();
+    }
+    return number;
+}
+
+std::string GetKeyField(const std::string& tableName, const std::string& alias)
+{
+    if (const std::string* cached = KeyFieldCache.Find(tableName))
+        return *cached;
+    TxQueryPtr query = OpenQuery({"select * from " + tableName, AliasLine(alias)});
+    return KeyFieldCache.Add(tableName, query->Fields(0).FieldName()).KeyField;
+}
+
+int NextGenID(const std::string& tableName, const std::string& alias)
+{
+    const int number = GetDBLogin(alias);
+    const std::int64_t base = BlockBase(number, alias);
+    const int last = MaxKeyInBlock(tableName, alias, base);
+    if (last == 0)
+        return static_cast<int>(base + 1);
+    if (last >= base + BlockSize - 1)
+        throw EDatabaseError("The key block of user number " + std::to_string(number) + " is full in table " +
+                             tableName + ": its last key " + std::to_string(last) + " is used");
+    return last + 1;
+}
+
+int LastGenID(const std::string& tableName, const std::string& alias)
+{
+    const std::int64_t base = BlockBase(GetDBLogin(alias), alias);
+    const int last = MaxKeyInBlock(tableName, alias, base);
+    return last == 0 ? static_cast<int>(base) : last;
 }

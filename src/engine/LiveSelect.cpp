@@ -1,0 +1,100 @@
+#include "engine/LiveSelect.h"
+
+#include "engine/AsciiText.h"
+
+#include <vector>
+
+namespace {
+
+bool IsWordChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+
+// One token of the top level: a word (upper-cased), a quoted name ("\"" + name), or one other
+// character. Literals become "'" and everything inside parentheses is left out.
+std::vector<std::string> TopLevelTokens(const std::string& sql)
+{
+    std::vector<std::string> tokens;
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        const bool top = depth == 0;
+        const char c = sql[i];
+        std::size_t next = i + 1;
+        std::string token;
+        if (c == '\'' || c == '"') {
+            for (; next < sql.size(); ++next) {
+                if (sql[next] == c) {
+                    if (next + 1 < sql.size() && sql[next + 1] == c)
+                        ++next;
+                    else
+                        break;
+                }
+            }
+            token = c == '"' ? "\"" + sql.substr(i + 1, next - i - 1) : "'";
+            next = next < sql.size() ? next + 1 : next;
+        } else if (c == '-' && next < sql.size() && sql[next] == '-') {
+            next = sql.find('\n', i);
+            next = next == std::string::npos ? sql.size() : next;
+        } else if (c == '/' && next < sql.size() && sql[next] == '*') {
+            next = sql.find("*/", i + 2);
+            next = next == std::string::npos ? sql.size() : next + 2;
+        } else if (IsWordChar(c)) {
+            while (next < sql.size() && IsWordChar(sql[next]))
+                ++next;
+            for (std::size_t k = i; k < next; ++k)
+                token += UpperAscii(sql[k]);
+        } else if (c == '(') {
+            ++depth;
+            token = "(";
+        } else if (c == ')') {
+            --depth;
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            token = std::string(1, c);
+        }
+        if (top && !token.empty())
+            tokens.push_back(token);
+        i = next;
+    }
+    return tokens;
+}
+
+bool IsName(const std::string& token)
+{
+    return !token.empty() && (token[0] == '"' || IsWordChar(token[0]));
+}
+
+} // namespace
+
+bool IsSingleTableSelect(const std::string& sql)
+{
+    const std::vector<std::string> tokens = TopLevelTokens(sql);
+    if (tokens.empty() || tokens[0] != "SELECT")
+        return false;
+    bool fromSeen = false;
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+        const std::string& t = tokens[i];
+        if (t == "JOIN" || t == "DISTINCT" || t == "GROUP" || t == "HAVING" || t == "UNION")
+            return false;
+        if (t != "FROM" || fromSeen)
+            continue;
+        fromSeen = true;
+        // The table, then an optional alias, written with or without AS.
+        std::size_t names = 0;
+        for (++i; i < tokens.size(); ++i) {
+            const std::string& n = tokens[i];
+            if (n == "WHERE" || n == "ORDER" || n == "PLAN" || n == "ROWS" || n == "FOR" || n == "OFFSET" ||
+                n == "FETCH" || n == "WITH" || n == ";")
+                break;
+            if (!IsName(n) || n == "JOIN" || n == "UNION" || n == "GROUP" || n == "HAVING" || ++names > 3)
+                return false;
+            if (names == 3 && tokens[i - 1] != "AS")
+                return false;
+        }
+        if (names == 0)
+            return false;
+        --i;
+    }
+    return fromSeen;
+}

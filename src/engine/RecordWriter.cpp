@@ -1,0 +1,121 @@
+#include "engine/RecordWriter.h"
+
+#include "engine/DBEngineError.h"
+#include "engine/FbBlob.h"
+#include "engine/FbStatement.h"
+#include "engine/SqlQuote.h"
+#include "engine/Sqlda.h"
+
+namespace {
+
+constexpr unsigned short Dialect = 3;
+
+// The count of rows the executed statement inserted, updated or deleted.
+int AffectedRows(TFbStatement& statement)
+{
+    const char item = isc_info_sql_records;
+    char buffer[64];
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_sql_info(status, statement.Handle(), 1, &item, sizeof buffer, buffer))
+        EDBEngineError::Raise(status);
+    if (buffer[0] != isc_info_sql_records)
+        return 0;
+    int count = 0;
+    const char* p = buffer + 3;
+    const char* end = buffer + sizeof buffer;
+    while (p + 3 <= end && *p != isc_info_end) {
+        const char kind = *p;
+        const auto length = static_cast<short>(isc_vax_integer(p + 1, 2));
+        if (p + 3 + length > end)
+            break;
+        const auto value = static_cast<int>(isc_vax_integer(p + 3, length));
+        if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count ||
+            kind == isc_info_req_delete_count)
+            count += value;
+        p += 3 + length;
+    }
+    return count;
+}
+
+} // namespace
+
+void TRecordWriter::AddValue(const TColumn& column, const char* row, const std::string* blob)
+{
+    m_values.push_back({&column, row, blob});
+}
+
+void TRecordWriter::AddKey(const TColumn& column, const char* row)
+{
+    m_keys.push_back({&column, row, nullptr});
+}
+
+void TRecordWriter::Insert(isc_db_handle* database, isc_tr_handle* transaction)
+{
+    std::string sql = "insert into " + QuoteSqlIdentifier(m_table);
+    if (m_values.empty()) {
+        sql += " default values";
+    } else {
+        std::string names;
+        std::string marks;
+        for (const TItem& item : m_values) {
+            names += (names.empty() ? "" : ", ") + QuoteSqlIdentifier(item.Column->ColumnName);
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        sql += " (" + names + ") values (" + marks + ")";
+    }
+    Run(database, transaction, sql, m_values);
+}
+
+int TRecordWriter::Update(isc_db_handle* database, isc_tr_handle* transaction)
+{
+    if (m_values.empty())
+        return 0;
+    std::string sql = "update " + QuoteSqlIdentifier(m_table) + " set ";
+    for (std::size_t i = 0; i < m_values.size(); ++i)
+        sql += (i ? ", " : "") + QuoteSqlIdentifier(m_values[i].Column->ColumnName) + " = ?";
+    for (std::size_t i = 0; i < m_keys.size(); ++i)
+        sql += (i ? " and " : " where ") + QuoteSqlIdentifier(m_keys[i].Column->ColumnName) + " = ?";
+    std::vector<TItem> items = m_values;
+    items.insert(items.end(), m_keys.begin(), m_keys.end());
+    return Run(database, transaction, sql, items);
+}
+
+int TRecordWriter::Run(isc_db_handle* database, isc_tr_handle* transaction, const std::string& sql,
+                       const std::vector<TItem>& items)
+{
+    TFbStatement statement;
+    statement.Allocate(database);
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_prepare(status, transaction, statement.Handle(), 0, sql.c_str(), Dialect, nullptr))
+        EDBEngineError::Raise(status);
+    const int count = static_cast<int>(items.size());
+    TSqlda input(count);
+    if (isc_dsql_describe_bind(status, statement.Handle(), Dialect, input.Get()))
+        EDBEngineError::Raise(status);
+    input->sqld = static_cast<ISC_SHORT>(count);
+
+    std::vector<ISC_QUAD> blobs(items.size());
+    ISC_SHORT present = 0;
+    for (int i = 0; i < count; ++i) {
+        const TItem& item = items[static_cast<std::size_t>(i)];
+        const TColumn& column = *item.Column;
+        XSQLVAR& var = input.Var(i);
+        // The client only reads input data; XSQLVAR has no const pointers.
+        char* row = const_cast<char*>(item.Row);
+        var.sqltype = static_cast<ISC_SHORT>(column.SqlType | 1);
+        var.sqlsubtype = column.SubType;
+        var.sqlscale = column.Scale;
+        var.sqllen = column.Length;
+        var.sqldata = row + column.Offset;
+        var.sqlind = reinterpret_cast<ISC_SHORT*>(row + column.NullOffset);
+        if (item.Blob) {
+            blobs[static_cast<std::size_t>(i)] = TFbBlob::Write(database, transaction, *item.Blob);
+            var.sqldata = reinterpret_cast<ISC_SCHAR*>(&blobs[static_cast<std::size_t>(i)]);
+            var.sqllen = sizeof(ISC_QUAD);
+            var.sqlind = &present;
+        }
+    }
+    if (isc_dsql_execute(status, transaction, statement.Handle(), Dialect, count ? input.Get() : nullptr))
+        EDBEngineError::Raise(status);
+    return AffectedRows(statement);
+}
