@@ -3,7 +3,6 @@
 #include "engine/AsciiText.h"
 #include "engine/DatabaseError.h"
 #include "engine/Session.h"
-#include "engine/SqlQuote.h"
 #include "service/StrProcs.h"
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include "engine/AsciiText.h"
 #include "engine/DatabaseError.h"
 #include "engine/DateTimeNumber.h"
-#include "engine/SqlQuote.h"
 #include "service/DBxServc.h"
 #include "service/StrProcs.h"
 
