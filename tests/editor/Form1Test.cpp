@@ -517,9 +517,10 @@ TEST_F(Form1Test, GrantAndRevokeOverTheSelection)
     MakeWindowDatabase("A");
     TForm1& form = Open();
 
-    // The empty list: the question is asked, Yes changes nothing.
+    // The empty list: the question is asked, Yes changes nothing. The press lands on the
+    // button's disabled glyph panel and goes on to the button.
     Prompts->QueueAnswer(mrYes);
-    Click("Button3D1");
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, InWindow(Form->Field<TControl>("Text3DPanel31"), 8, 8));
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].Text, "No active selection!\rDo you want grant all options?");
     EXPECT_EQ(Messages()[0].Buttons, mbYesNo);
