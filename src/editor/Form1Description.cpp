@@ -1,6 +1,5 @@
 #include "editor/Form1Description.h"
 
-#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -127,98 +126,90 @@ Props Glyph(const std::string& symbol, int height, const char* color)
                                                {"CapShadowDX", 2}};
 }
 
-class TBuilder
+// Appends one component; later ones lie above earlier ones of the same parent.
+void Add(TFormDescription& d, const char* kind, const char* name, const char* parent, int left, int top,
+         int width, int height, Props props, Events events = {})
 {
-public:
-    explicit TBuilder(TFormDescription& d) : m_d(d) {}
-
-    void Add(const char* kind, const char* name, const char* parent, int left, int top, int width, int height,
-             Props props, Events events = {})
-    {
-        m_d.Components.push_back(TComponentDesc{kind, name, parent, left, top, width, height,
-                                                std::move(props), std::move(events)});
-    }
-
-private:
-    TFormDescription& m_d;
-};
-
-void TopArea(TBuilder& b)
-{
-    b.Add("TPicPanel", "PicPanel1", "", 0, 0, 460, 101,
-          {{"BevelOuter", Ident("bvLowered")}, {"Picture", Data(HexBytes(CheckerboardBmp))}});
-    b.Add("TShadowPanel", "ShadowPanel8", "PicPanel1", 241, 33, 213, 61, Shadow("Panel2"));
-    b.Add("TShadowPanel", "ShadowPanel5", "PicPanel1", 9, 33, 221, 61, Shadow("Panel1"));
-    b.Add("TShadowPanel", "ShadowPanel6", "PicPanel1", 9, 13, 77, 20, Shadow("Text3DPanel1"));
-    b.Add("TShadowPanel", "ShadowPanel7", "PicPanel1", 241, 13, 77, 20, Shadow("Text3DPanel2"));
-    b.Add("TText3DPanel", "Text3DPanel2", "PicPanel1", 236, 8, 77, 20,
-          CaptionPanel("Grant to user", "clRed"));
-    b.Add("TPanel", "Panel1", "PicPanel1", 4, 28, 221, 61, {});
-    b.Add("TText3DPanel", "Text3DPanel1", "PicPanel1", 4, 8, 77, 20, CaptionPanel("Connection", "clRed"));
-    b.Add("TPanel", "Panel2", "PicPanel1", 236, 28, 213, 61, {});
-
-    b.Add("TText3DPanel", "Text3DPanel36", "Panel1", 4, 4, 213, 25, Row(" to database"));
-    b.Add("TComboBox", "cb_alias", "Text3DPanel36", 76, 3, 113, 19, DropDownList(false),
-          {{"OnClick", "cb_aliasClick"}});
-    b.Add("TText3DPanel", "lb_alias", "Text3DPanel36", 76, 3, 113, 19, ValueDisplay(),
-          {{"OnClick", "lb_aliasClick"}});
-    b.Add("TButton3D", "Button3D5", "Text3DPanel36", 188, 3, 21, 19, SmallButton(" ...", "select database"),
-          {{"OnClick", "lb_aliasClick"}});
-    b.Add("TText3DPanel", "Text3DPanel35", "Panel1", 4, 32, 213, 25, Row(" as user"));
-    b.Add("TText3DPanel", "lb_user", "Text3DPanel35", 76, 3, 113, 19, ValueDisplay());
-    b.Add("TButton3D", "Button3D6", "Text3DPanel35", 188, 3, 21, 19,
-          SmallButton(" ...", "change current user"), {{"OnClick", "Button3D6Click"}});
-
-    b.Add("TText3DPanel", "Text3DPanel37", "Panel2", 4, 4, 205, 25, Row(" user name"));
-    b.Add("TComboBox", "cb_user", "Text3DPanel37", 72, 3, 109, 19, DropDownList(true),
-          {{"OnClick", "cb_userClick"}});
-    b.Add("TText3DPanel", "lb_mngusr", "Text3DPanel37", 72, 3, 109, 19, ValueDisplay());
-    b.Add("TButton3D", "Button3D7", "Text3DPanel37", 180, 3, 21, 19, SmallButton(" ...", "managed user"),
-          {{"OnClick", "Button3D7Click"}});
-    b.Add("TText3DPanel", "Text3DPanel38", "Panel2", 4, 32, 205, 25, Row(" add new user"));
-    b.Add("TButton3D", "Button3D8", "Text3DPanel38", 180, 3, 21, 19, SmallButton("+", "add new user"),
-          {{"OnClick", "Button3D8Click"}});
-    b.Add("TEdit", "e_user", "Text3DPanel38", 72, 3, 109, 19,
-          {{"AutoSize", false},
-           {"Ctl3D", false},
-           {"Font.Style", SetOf({"fsBold"})},
-           {"Font.Color", Ident("clBlack")}});
+    d.Components.push_back(
+        TComponentDesc{kind, name, parent, left, top, width, height, std::move(props), std::move(events)});
 }
 
-void BottomArea(TBuilder& b)
+void TopArea(TFormDescription& d)
 {
-    b.Add("TPicPanel", "PicPanel2", "", 0, 452, 460, 39,
-          {{"BevelOuter", Ident("bvLowered")}, {"Picture", Data(HexBytes(CheckerboardBmp))}});
-    b.Add("TShadowPanel", "ShadowPanel9", "PicPanel2", 401, 10, 53, 24, Shadow("Button3D9"));
-    b.Add("TButton3D", "Button3D9", "PicPanel2", 396, 5, 53, 24,
-          FlatButton("EXIT", "exit programm") + Font("MS Sans Serif", -16, "clRed") +
-              Props{{"Font.Charset", Ident("RUSSIAN_CHARSET")},
-                    {"BorderStyle", Ident("bsSingle")},
-                    {"Ctl3D", false},
-                    {"Color", Ident("clSilver")},
-                    {"DetectColor", Ident("clBlack")},
-                    {"CapShadow", Ident("clWhite")},
-                    {"CapShadowDX", 1},
-                    {"DetectMouse", false}},
-          {{"OnClick", "Button3D9Click"}});
+    Add(d, "TPicPanel", "PicPanel1", "", 0, 0, 460, 101,
+        {{"BevelOuter", Ident("bvLowered")}, {"Picture", Data(HexBytes(CheckerboardBmp))}});
+    Add(d, "TShadowPanel", "ShadowPanel8", "PicPanel1", 241, 33, 213, 61, Shadow("Panel2"));
+    Add(d, "TShadowPanel", "ShadowPanel5", "PicPanel1", 9, 33, 221, 61, Shadow("Panel1"));
+    Add(d, "TShadowPanel", "ShadowPanel6", "PicPanel1", 9, 13, 77, 20, Shadow("Text3DPanel1"));
+    Add(d, "TShadowPanel", "ShadowPanel7", "PicPanel1", 241, 13, 77, 20, Shadow("Text3DPanel2"));
+    Add(d, "TText3DPanel", "Text3DPanel2", "PicPanel1", 236, 8, 77, 20,
+        CaptionPanel("Grant to user", "clRed"));
+    Add(d, "TPanel", "Panel1", "PicPanel1", 4, 28, 221, 61, {});
+    Add(d, "TText3DPanel", "Text3DPanel1", "PicPanel1", 4, 8, 77, 20, CaptionPanel("Connection", "clRed"));
+    Add(d, "TPanel", "Panel2", "PicPanel1", 236, 28, 213, 61, {});
+
+    Add(d, "TText3DPanel", "Text3DPanel36", "Panel1", 4, 4, 213, 25, Row(" to database"));
+    Add(d, "TComboBox", "cb_alias", "Text3DPanel36", 76, 3, 113, 19, DropDownList(false),
+        {{"OnClick", "cb_aliasClick"}});
+    Add(d, "TText3DPanel", "lb_alias", "Text3DPanel36", 76, 3, 113, 19, ValueDisplay(),
+        {{"OnClick", "lb_aliasClick"}});
+    Add(d, "TButton3D", "Button3D5", "Text3DPanel36", 188, 3, 21, 19, SmallButton(" ...", "select database"),
+        {{"OnClick", "lb_aliasClick"}});
+    Add(d, "TText3DPanel", "Text3DPanel35", "Panel1", 4, 32, 213, 25, Row(" as user"));
+    Add(d, "TText3DPanel", "lb_user", "Text3DPanel35", 76, 3, 113, 19, ValueDisplay());
+    Add(d, "TButton3D", "Button3D6", "Text3DPanel35", 188, 3, 21, 19,
+        SmallButton(" ...", "change current user"), {{"OnClick", "Button3D6Click"}});
+
+    Add(d, "TText3DPanel", "Text3DPanel37", "Panel2", 4, 4, 205, 25, Row(" user name"));
+    Add(d, "TComboBox", "cb_user", "Text3DPanel37", 72, 3, 109, 19, DropDownList(true),
+        {{"OnClick", "cb_userClick"}});
+    Add(d, "TText3DPanel", "lb_mngusr", "Text3DPanel37", 72, 3, 109, 19, ValueDisplay());
+    Add(d, "TButton3D", "Button3D7", "Text3DPanel37", 180, 3, 21, 19, SmallButton(" ...", "managed user"),
+        {{"OnClick", "Button3D7Click"}});
+    Add(d, "TText3DPanel", "Text3DPanel38", "Panel2", 4, 32, 205, 25, Row(" add new user"));
+    Add(d, "TButton3D", "Button3D8", "Text3DPanel38", 180, 3, 21, 19, SmallButton("+", "add new user"),
+        {{"OnClick", "Button3D8Click"}});
+    Add(d, "TEdit", "e_user", "Text3DPanel38", 72, 3, 109, 19,
+        {{"AutoSize", false},
+         {"Ctl3D", false},
+         {"Font.Style", SetOf({"fsBold"})},
+         {"Font.Color", Ident("clBlack")}});
 }
 
-void Grid(TBuilder& b)
+void BottomArea(TFormDescription& d)
 {
-    b.Add("TStringGrid", "SG", "GroupBox3", 8, 40, 333, 261,
-          Props{{"ColCount", 9},
-                {"FixedCols", 2},
-                {"RowCount", 1},
-                {"FixedRows", 0},
-                {"DefaultColWidth", 23},
-                {"DefaultRowHeight", 16},
-                {"GridLineWidth", 1},
-                {"DefaultDrawing", false},
-                {"Options",
-                 SetOf({"goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect"})},
-                {"Cursor", Ident("crHandPoint")}} +
-              Font("MS Sans Serif", -11, "clBlack"),
-          {{"OnDrawCell", "SGDrawCell"}, {"OnDblClick", "SGDblClick"}, {"OnMouseDown", "SGMouseDown"}});
+    Add(d, "TPicPanel", "PicPanel2", "", 0, 452, 460, 39,
+        {{"BevelOuter", Ident("bvLowered")}, {"Picture", Data(HexBytes(CheckerboardBmp))}});
+    Add(d, "TShadowPanel", "ShadowPanel9", "PicPanel2", 401, 10, 53, 24, Shadow("Button3D9"));
+    Add(d, "TButton3D", "Button3D9", "PicPanel2", 396, 5, 53, 24,
+        FlatButton("EXIT", "exit programm") + Font("MS Sans Serif", -16, "clRed") +
+            Props{{"Font.Charset", Ident("RUSSIAN_CHARSET")},
+                  {"BorderStyle", Ident("bsSingle")},
+                  {"Ctl3D", false},
+                  {"Color", Ident("clSilver")},
+                  {"DetectColor", Ident("clBlack")},
+                  {"CapShadow", Ident("clWhite")},
+                  {"CapShadowDX", 1},
+                  {"DetectMouse", false}},
+        {{"OnClick", "Button3D9Click"}});
+}
+
+void Grid(TFormDescription& d)
+{
+    Add(d, "TStringGrid", "SG", "GroupBox3", 8, 40, 333, 261,
+        Props{{"ColCount", 9},
+              {"FixedCols", 2},
+              {"RowCount", 1},
+              {"FixedRows", 0},
+              {"DefaultColWidth", 23},
+              {"DefaultRowHeight", 16},
+              {"GridLineWidth", 1},
+              {"DefaultDrawing", false},
+              {"Options",
+               SetOf({"goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect"})},
+              {"Cursor", Ident("crHandPoint")}} +
+            Font("MS Sans Serif", -11, "clBlack"),
+        {{"OnDrawCell", "SGDrawCell"}, {"OnDblClick", "SGDblClick"}, {"OnMouseDown", "SGMouseDown"}});
 
     struct THead
     {
@@ -236,14 +227,14 @@ void Grid(TBuilder& b)
         {"Text3DPanel28", 300, 21, "G", "clPurple"},
     };
     for (const THead& h : heads)
-        b.Add("TText3DPanel", h.name, "GroupBox3", h.left, 16, h.width, 21,
-              CaptionPanel(h.caption, h.color) + Props{{"BevelOuter", Ident("bvLowered")}});
+        Add(d, "TText3DPanel", h.name, "GroupBox3", h.left, 16, h.width, 21,
+            CaptionPanel(h.caption, h.color) + Props{{"BevelOuter", Ident("bvLowered")}});
 }
 
-void Legend(TBuilder& b)
+void Legend(TFormDescription& d)
 {
-    b.Add("TText3DPanel", "Text3DPanel12", "GroupBox3", 348, 16, 85, 21,
-          CaptionPanel("Legend", "clBlue") + Props{{"BevelOuter", Ident("bvLowered")}});
+    Add(d, "TText3DPanel", "Text3DPanel12", "GroupBox3", 348, 16, 85, 21,
+        CaptionPanel("Legend", "clBlue") + Props{{"BevelOuter", Ident("bvLowered")}});
 
     struct TEntry
     {
@@ -269,17 +260,16 @@ void Legend(TBuilder& b)
         {"Text3DPanel39", 280, "procedure ", "lb_proc", "\xF0", -16, "clFuchsia"},
     };
     for (const TEntry& e : entries) {
-        b.Add("TText3DPanel", e.holder, "GroupBox3", 348, e.top, 85, 21,
-              CaptionPanel(e.caption, "clBlue") +
-                  Props{{"BevelOuter", Ident("bvLowered")}, {"Alignment", Ident("taRightJustify")}});
-        b.Add("TText3DPanel", e.sample, e.holder, 2, 2, 21, 17,
-              e.height == 0
-                  ? CaptionPanel(e.text, e.color) + Props{{"Font.Charset", Ident("RUSSIAN_CHARSET")}}
-                  : Glyph(e.text, e.height, e.color));
+        Add(d, "TText3DPanel", e.holder, "GroupBox3", 348, e.top, 85, 21,
+            CaptionPanel(e.caption, "clBlue") +
+                Props{{"BevelOuter", Ident("bvLowered")}, {"Alignment", Ident("taRightJustify")}});
+        Add(d, "TText3DPanel", e.sample, e.holder, 2, 2, 21, 17,
+            e.height == 0 ? CaptionPanel(e.text, e.color) + Props{{"Font.Charset", Ident("RUSSIAN_CHARSET")}}
+                          : Glyph(e.text, e.height, e.color));
     }
 }
 
-void ActionButtons(TBuilder& b)
+void ActionButtons(TFormDescription& d)
 {
     struct TAction
     {
@@ -306,38 +296,38 @@ void ActionButtons(TBuilder& b)
          "clBlack", "Button3D3Click"},
     };
     for (const TAction& a : actions) {
-        b.Add("TButton3D", a.button, "GroupBox3", a.left, 304, a.width, 21,
-              FlatButton(a.caption, a.hint) + Font("MS Sans Serif", -11, "clBlack") +
-                  Props{{"Alignment", Ident("taRightJustify")},
-                        {"DetectColor", Ident("clRed")},
-                        {"CapShadow", Ident("clWhite")},
-                        {"CapShadowDX", 1},
-                        {"DetectMouse", true}},
-              {{"OnClick", a.click}});
-        b.Add("TText3DPanel", a.glyphPanel, a.button, 2, 2, 21, 17,
-              Glyph(a.glyph, -15, a.glyphColor) + Props{{"BevelOuter", Ident("bvLowered")},
-                                                        {"DetectColor", Ident(a.detectColor)},
-                                                        {"DisableColor", Ident(a.disableColor)},
-                                                        {"Enabled", false}});
+        Add(d, "TButton3D", a.button, "GroupBox3", a.left, 304, a.width, 21,
+            FlatButton(a.caption, a.hint) + Font("MS Sans Serif", -11, "clBlack") +
+                Props{{"Alignment", Ident("taRightJustify")},
+                      {"DetectColor", Ident("clRed")},
+                      {"CapShadow", Ident("clWhite")},
+                      {"CapShadowDX", 1},
+                      {"DetectMouse", true}},
+            {{"OnClick", a.click}});
+        Add(d, "TText3DPanel", a.glyphPanel, a.button, 2, 2, 21, 17,
+            Glyph(a.glyph, -15, a.glyphColor) + Props{{"BevelOuter", Ident("bvLowered")},
+                                                      {"DetectColor", Ident(a.detectColor)},
+                                                      {"DisableColor", Ident(a.disableColor)},
+                                                      {"Enabled", false}});
     }
 }
 
-void MiddleArea(TBuilder& b)
+void MiddleArea(TFormDescription& d)
 {
-    b.Add("TPicPanel", "PicPanel3", "", 0, 101, 460, 351, {{"BevelOuter", Ident("bvNone")}});
-    b.Add("TGroupBox", "GroupBox3", "PicPanel3", 8, 12, 445, 337,
-          {{"Caption", "GroupBox1"}, {"Font.Color", Ident("clBlue")}});
-    b.Add("TText3DPanel", "Text3DPanel3", "PicPanel3", 16, 4, 85, 21,
-          CaptionPanel("Grant options", "clBlue") +
-              Props{{"BevelInner", Ident("bvRaised")}, {"BevelOuter", Ident("bvLowered")}});
+    Add(d, "TPicPanel", "PicPanel3", "", 0, 101, 460, 351, {{"BevelOuter", Ident("bvNone")}});
+    Add(d, "TGroupBox", "GroupBox3", "PicPanel3", 8, 12, 445, 337,
+        {{"Caption", "GroupBox1"}, {"Font.Color", Ident("clBlue")}});
+    Add(d, "TText3DPanel", "Text3DPanel3", "PicPanel3", 16, 4, 85, 21,
+        CaptionPanel("Grant options", "clBlue") +
+            Props{{"BevelInner", Ident("bvRaised")}, {"BevelOuter", Ident("bvLowered")}});
 
-    b.Add("TShadowPanel", "ShadowPanel1", "GroupBox3", 13, 309, 77, 21, Shadow("Button3D1"));
-    b.Add("TShadowPanel", "ShadowPanel2", "GroupBox3", 97, 309, 81, 21, Shadow("Button3D2"));
-    b.Add("TShadowPanel", "ShadowPanel4", "GroupBox3", 185, 309, 77, 21, Shadow("Button3D4"));
-    b.Add("TShadowPanel", "ShadowPanel3", "GroupBox3", 269, 309, 77, 21, Shadow("Button3D3"));
-    Grid(b);
-    Legend(b);
-    ActionButtons(b);
+    Add(d, "TShadowPanel", "ShadowPanel1", "GroupBox3", 13, 309, 77, 21, Shadow("Button3D1"));
+    Add(d, "TShadowPanel", "ShadowPanel2", "GroupBox3", 97, 309, 81, 21, Shadow("Button3D2"));
+    Add(d, "TShadowPanel", "ShadowPanel4", "GroupBox3", 185, 309, 77, 21, Shadow("Button3D4"));
+    Add(d, "TShadowPanel", "ShadowPanel3", "GroupBox3", 269, 309, 77, 21, Shadow("Button3D3"));
+    Grid(d);
+    Legend(d);
+    ActionButtons(d);
 }
 
 TFormDescription Build()
@@ -352,10 +342,9 @@ TFormDescription Build()
                     {"Font.Name", "MS Sans Serif"},
                     {"Font.Height", -11}};
     d.Events = {{"OnCreate", "FormCreate"}};
-    TBuilder b(d);
-    TopArea(b);
-    MiddleArea(b);
-    BottomArea(b);
+    TopArea(d);
+    MiddleArea(d);
+    BottomArea(d);
     return d;
 }
 
