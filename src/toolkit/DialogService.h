@@ -12,7 +12,7 @@ class TDialogService
 public:
     virtual ~TDialogService() = default;
 
-    // Returns mrOk/mrCancel or mrYes/mrNo by the button set.
+    // Returns mrOk/mrCancel or mrYes/mrNo by the button set; mrOk for mbOK.
     virtual TModalResult MessageBox(const std::string& text, const std::string& caption,
                                     TMessageButtons buttons) = 0;
     // Asks for a login to databaseName; userName comes in as the proposal and goes out as typed.

@@ -113,7 +113,9 @@ QFont TFont::ToQFont() const
     font.setItalic((m_style & fsItalic) != 0);
     font.setUnderline((m_style & fsUnderline) != 0);
     font.setStrikeOut((m_style & fsStrikeOut) != 0);
-    font.setStyleStrategy(QFont::NoAntialias);
+    // No shaping: the installed MS Sans Serif would otherwise join letters such as "TM" into one
+    // sign; the classic platform draws every character as it stands.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }

@@ -49,6 +49,9 @@ void TForm::UpdateWindowFlags()
     if ((m_borderIcons & biMaximize) && !FixedSize())
         flags |= Qt::WindowMaximizeButtonHint;
     widget->setWindowFlags(flags);
+    // Qt leaves tool windows out of "the last window closed"; a form of any border style counts,
+    // so the program does not end when a dialog over a tool-window form is closed.
+    widget->setAttribute(Qt::WA_QuitOnClose, true);
     if (shown)
         widget->show();
 }

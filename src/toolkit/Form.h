@@ -20,7 +20,8 @@ enum TBorderIcon : std::uint32_t
 };
 
 // A top-level window. Its size is the client area; every border style but the sizeable ones
-// fixes it. OnCreate runs once all its controls exist (the form loader raises it).
+// fixes it. OnCreate runs once all its controls exist (the form loader raises it). Whatever its
+// border style, closing the last shown form ends the application's event loop.
 class TForm : public TWinControl
 {
 public:

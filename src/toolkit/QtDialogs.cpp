@@ -26,6 +26,12 @@ QString TitleOr(const std::string& caption)
 TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& caption,
                                     TMessageButtons buttons)
 {
+    if (buttons == mbOK) {
+        QMessageBox box(QMessageBox::Information, TitleOr(caption), MessageTextToQString(text),
+                        QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+        return mrOk;
+    }
     QMessageBox box(QMessageBox::Question, TitleOr(caption), MessageTextToQString(text),
                     QMessageBox::NoButton, QApplication::activeWindow());
     if (buttons == mbYesNo) {

@@ -8,7 +8,7 @@
 
 // A dialog service for tests: answers come from queues, and every prompt is recorded. A prompt
 // with no queued answer is recorded as unanswered and gets the refusing answer (mrCancel/mrNo,
-// a cancelled login). Passwords are never recorded.
+// a cancelled login; mrOk for a box that only informs). Passwords are never recorded.
 class TScriptedDialogs : public TDialogService
 {
 public:

@@ -89,11 +89,12 @@ enum TModalResult
     mrYes,
     mrNo
 };
-// Button sets of a message box.
+// Button sets of a message box; mbOK only informs.
 enum TMessageButtons
 {
     mbOKCancel,
-    mbYesNo
+    mbYesNo,
+    mbOK
 };
 
 struct TPoint

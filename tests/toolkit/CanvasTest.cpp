@@ -74,6 +74,22 @@ TEST_F(CanvasTest, ClassicFontsAreRegistered)
     EXPECT_EQ(QFontInfo(wing.ToQFont()).family(), QStringLiteral("Wingdings"));
 }
 
+TEST_F(CanvasTest, TextIsDrawnLetterByLetterWithoutLigatures)
+{
+    // The installed MS Sans Serif joins "TM" into a trademark sign unless shaping is off; a name
+    // such as DEPARTMENT must show each of its letters.
+    TCanvas measure;
+    const int t = measure.TextWidth("T");
+    EXPECT_EQ(measure.TextWidth("TM"), t + measure.TextWidth("M"));
+    const QImage joined = Paint([](TCanvas& c) { c.TextOut(2, 2, "DEPARTMENT"); });
+    const QImage apart = Paint([](TCanvas& c) {
+        const int x = 2 + c.TextWidth("DEPART");
+        c.TextOut(2, 2, "DEPART");
+        c.TextOut(x, 2, "MENT");
+    });
+    EXPECT_EQ(PixelsOf(joined, ColorToRGB(clWindowText)), PixelsOf(apart, ColorToRGB(clWindowText)));
+}
+
 TEST_F(CanvasTest, RectangleFillsInsideWithThePenOutlineInside)
 {
     const QImage image = Paint([](TCanvas& c) {

@@ -206,13 +206,14 @@ TEST_F(ControlTest, ScriptedDialogsAnswerFromTheQueue)
     EXPECT_EQ(user, "SYSDBA");
     EXPECT_EQ(password, "secret");
     EXPECT_FALSE(::Dialogs().LoginPrompt("EMPLOYEE", user, password));
+    EXPECT_EQ(::Dialogs().MessageBox("Done.", "", mbOK), mrOk);
 
     const auto& prompts = Dialogs().Prompts();
-    ASSERT_EQ(prompts.size(), 4u);
+    ASSERT_EQ(prompts.size(), 5u);
     EXPECT_EQ(prompts[0].Text, "Sure?\rReally?");
     EXPECT_EQ(prompts[1].Buttons, mbOKCancel);
     EXPECT_EQ(prompts[2].UserName, "ADMIN");
-    EXPECT_EQ(Dialogs().Unanswered(), 2);
+    EXPECT_EQ(Dialogs().Unanswered(), 3);
 }
 
 } // namespace

@@ -134,6 +134,7 @@ TEST_F(FormTest, BuiltFromItsDescription)
     EXPECT_EQ(form->Widget()->minimumSize(), form->Widget()->maximumSize());
     EXPECT_TRUE(form->Widget()->windowFlags() & Qt::Tool);
     EXPECT_FALSE(form->Widget()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form->Widget()->testAttribute(Qt::WA_QuitOnClose)) << "closing the form ends the program";
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(form->Left(), screen.x() + (screen.width() - 300) / 2);
     form->Close();

@@ -63,6 +63,15 @@ TEST_F(QtDialogsTest, MessageBoxesAnswerWithTheirButtons)
     EXPECT_EQ(m_dialogs.MessageBox("Sure?", "Title", mbOKCancel), mrOk);
     WhenModal([](QDialog& d) { d.reject(); });
     EXPECT_EQ(m_dialogs.MessageBox("Sure?", "Title", mbOKCancel), mrCancel);
+
+    WhenModal([&](QDialog& d) {
+        auto& box = static_cast<QMessageBox&>(d);
+        shown = box.text();
+        EXPECT_EQ(box.buttons().size(), 1);
+        d.reject();
+    });
+    EXPECT_EQ(m_dialogs.MessageBox("lock conflict\r\non table T", "", mbOK), mrOk);
+    EXPECT_EQ(shown, QStringLiteral("lock conflict\non table T"));
 }
 
 TEST_F(QtDialogsTest, LoginDialogReturnsWhatWasTyped)

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Starts GrantGrid on the demo database under a private Xvfb display, chooses the DEMO alias,
+# logs in as the proposed user and saves a PNG of the window, for people to look at.
+# Usage: scripts/screenshot.sh [out.png]   (default: build/grantgrid.png)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${GRANTGRID_BUILD_DIR:-$here/build}"
+out="$(realpath -m "${1:-$build/grantgrid.png}")"
+
+for tool in Xvfb xdotool xwd xwininfo convert; do
+  command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing; run scripts/install-deps.sh" >&2; exit 1; }
+done
+
+cmake -S "$here" -B "$build" >/dev/null
+cmake --build "$build" -j 2 --target grantgrid >/dev/null
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+aliases="$(bash "$here/scripts/demo/make-demo-db.sh" "$work/demo")"
+
+# A display number nobody uses.
+display=""
+for n in $(seq 90 190); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "screenshot: no free X display number" >&2; exit 1; }
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 100); do
+  xdpyinfo >/dev/null 2>&1 && break
+  xwininfo -root >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+GRANTGRID_ALIASES="$aliases" "$build/src/app/grantgrid" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+# Waits until a visible window whose title matches appears; prints its id.
+wait_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "screenshot: no window \"$1\" appeared" >&2
+  cat "$work/app.log" >&2
+  return 1
+}
+
+win="$(wait_window '^GrantGrid ')"
+sleep 0.5
+# The alias button " ..." (Button3D5): Panel1 (4, 28) > Text3DPanel36 (4, 4) > button (188, 3), 21 x 19.
+xdotool mousemove --window "$win" 206 44 click 1
+sleep 0.5
+# The open list holds the INTRBASE aliases only: DEMO.
+xdotool key Down Return
+login="$(wait_window '^Database Login')"
+sleep 0.3
+# SYSDBA is proposed; the embedded demo takes any password.
+xdotool windowfocus --sync "$login" 2>/dev/null || true
+xdotool key Return
+sleep 1.5
+xdotool mousemove 0 0
+
+xwd -silent -id "$win" | convert xwd:- "png:$out"
+echo "$out"

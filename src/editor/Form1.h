@@ -1,0 +1,86 @@
+#pragma once
+
+#include "editor/AccList.h"
+#include "toolkit/Form.h"
+#include "toolkit/StringGrid.h"
+
+#include <string>
+#include <vector>
+
+class TComboBox;
+class TEdit;
+class TText3DPanel;
+
+// The main window. Built from its stored description (Form1Description); the state of the work
+// lives in its controls: the current alias in cb_alias, the connected user in lb_user's caption,
+// the managed user in cb_user and lb_mngusr. The catalog reader and the change writer do the
+// database work; the handlers here move their results into the controls and the grid.
+class TForm1 : public TForm
+{
+public:
+    // Builds the window from its description; FormCreate runs before this returns. The panel
+    // components must be registered (RegisterComponentKinds).
+    explicit TForm1(TComponent* owner);
+
+    std::string ClassName() const override { return "TForm1"; }
+
+    // --- Controls the handlers use, bound when the window is created ---
+    TComboBox* cb_alias = nullptr;
+    TText3DPanel* lb_alias = nullptr;
+    TText3DPanel* lb_user = nullptr;
+    TComboBox* cb_user = nullptr;
+    TText3DPanel* lb_mngusr = nullptr;
+    TEdit* e_user = nullptr;
+    TStringGrid* SG = nullptr;
+    TText3DPanel* lb_grant = nullptr; // its font is the grid's check-mark font
+    TText3DPanel* lb_proc = nullptr;  // its font is the grid's icon font
+
+    // --- State ---
+    // The managed user's privileges, one record per grid row.
+    TAccList AccList;
+    // The cell of the latest mouse press on the grid; -1 on an axis outside the cells.
+    int ClickCol = 0;
+    int ClickRow = 0;
+    // AccList as the last completed LoadPrivileges left it; empty while no load has completed.
+    const std::vector<TAccRec>& LoadedAcc() const { return m_loaded; }
+
+    // --- Catalog reader operations ---
+    std::string GetAlias() const;
+    std::string GetLoginUser() const;
+    void LoadAliases();
+    // Clears cb_user before its query, then lists every grantee.
+    void LoadUsers();
+    void LoadObjects();
+    // Rebuilds AccList, keeps its snapshot for apply and only then sets the grid's row count.
+    void LoadPrivileges(const std::string& user);
+
+    // --- Window handlers ---
+    void FormCreate(TObject* sender);
+    void cb_aliasClick(TObject* sender);
+    void lb_aliasClick(TObject* sender);
+    void Button3D6Click(TObject* sender);
+    void cb_userClick(TObject* sender);
+    void Button3D7Click(TObject* sender);
+    void Button3D8Click(TObject* sender);
+    void Button3D9Click(TObject* sender);
+
+    // --- Grid handlers ---
+    void SGDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
+    void SGMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void SGDblClick(TObject* sender);
+    void Button3D1Click(TObject* sender);
+    void Button3D2Click(TObject* sender);
+    void Button3D4Click(TObject* sender);
+
+    // --- Apply ---
+    void Button3D3Click(TObject* sender);
+
+private:
+    void AddMethods();
+    void BindControls();
+    // Sets or clears the privileges of the selection, or of everything after the question when
+    // a single cell is selected.
+    void SetSelection(bool value, const std::string& question);
+
+    std::vector<TAccRec> m_loaded;
+};

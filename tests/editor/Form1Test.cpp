@@ -1,0 +1,672 @@
+// The main window driven headless: real embedded databases, the dialog service answering every
+// prompt (the login among them), clicks through the window, pixels of its grab.
+
+#include "editor/Form1.h"
+
+#include "components/ComponentKinds.h"
+#include "components/Text3DPanel.h"
+#include "editor/LoginPrompt.h"
+#include "engine/Session.h"
+#include "engine/SqlQuote.h"
+#include "service/DBxServc.h"
+#include "support/DatabaseTest.h"
+#include "toolkit/Application.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Edit.h"
+#include "toolkit/ScriptedDialogs.h"
+#include "toolkit/WidgetTestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// JOHN holds select with grant option on ACCOUNTS and execute on PROC1 from SYSDBA, and select
+// with grant option on ITEMS from ALICE, who holds it from SYSDBA.
+const char* const WindowScript = R"SQL(
+CREATE TABLE ACCOUNTS (ID INTEGER);
+CREATE TABLE ITEMS (ID INTEGER);
+CREATE TABLE ZZZ_GONE (ID INTEGER);
+SET TERM ^ ;
+CREATE PROCEDURE PROC1 AS BEGIN END^
+SET TERM ; ^
+COMMIT;
+GRANT SELECT ON ITEMS TO ALICE WITH GRANT OPTION;
+GRANT SELECT ON ACCOUNTS TO JOHN WITH GRANT OPTION;
+GRANT EXECUTE ON PROCEDURE PROC1 TO JOHN;
+)SQL";
+
+// Grid rows of the window database: relations by name, then the procedure.
+enum
+{
+    RowAccounts,
+    RowItems,
+    RowGone,
+    RowProc1,
+    ObjectCount
+};
+// Grid columns of some privileges.
+enum
+{
+    ColIcon = 0,
+    ColName = 1,
+    ColSelect = 2,
+    ColInsert = 3,
+    ColUpdate = 4,
+    ColDelete = 5,
+    ColExecute = 7,
+    ColGrant = 8
+};
+
+using Rows = std::set<std::string>;
+using Pixels = std::set<std::pair<int, int>>;
+
+const Rows JohnAtStart = {"ACCOUNTS S SYSDBA 1", "ITEMS S ALICE 1", "PROC1 X SYSDBA 0"};
+
+Pixels PixelsOf(const QImage& image, TColor color)
+{
+    Pixels pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColorToColor(image.pixelColor(x, y)) == color)
+                pixels.insert({x, y});
+    return pixels;
+}
+
+bool LoadedFlag(const TAccRec& rec, char letter)
+{
+    return letter == 'G' ? rec.GrantOpt : *rec.Flag(letter);
+}
+
+int CountIn(const QImage& image, const QRect& rect, TColor color)
+{
+    return static_cast<int>(PixelsOf(image.copy(rect), color).size());
+}
+
+// A glyph drawn with its shadow 2 pixels right and down: the cell holds the glyph, the part of
+// the shadow the glyph leaves uncovered, and the background, nothing else.
+void ExpectShadowedGlyph(const QImage& cell, TColor glyphColor, TColor shadowColor, TColor background)
+{
+    const Pixels glyph = PixelsOf(cell, glyphColor);
+    ASSERT_FALSE(glyph.empty());
+    Pixels shadow;
+    for (const auto& [x, y] : glyph) {
+        const std::pair<int, int> moved{x + 2, y + 2};
+        if (moved.first < cell.width() && moved.second < cell.height() && glyph.count(moved) == 0)
+            shadow.insert(moved);
+    }
+    EXPECT_EQ(PixelsOf(cell, shadowColor), shadow);
+    EXPECT_EQ(glyph.size() + shadow.size() + PixelsOf(cell, background).size(),
+              static_cast<std::size_t>(cell.width() * cell.height()));
+}
+
+class Form1Test : public TDatabaseTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Application().Initialize();
+        RegisterComponentKinds();
+    }
+
+    Form1Test()
+    {
+        auto dialogs = std::make_unique<TScriptedDialogs>();
+        Prompts = dialogs.get();
+        SetDialogs(std::move(dialogs));
+        // Logins go the program's way: the engine asks the dialog service.
+        InstallLoginPrompt();
+    }
+
+    ~Form1Test() override
+    {
+        Form.reset();
+        SetDialogs(nullptr);
+    }
+
+    TTestDatabase& MakeWindowDatabase(const std::string& alias)
+    {
+        TTestDatabase& db = MakeDatabase(alias, WindowScript);
+        db.RunScript(db.ConnectAs("ALICE") + "GRANT SELECT ON ITEMS TO JOHN WITH GRANT OPTION;\n");
+        return db;
+    }
+
+    TForm1& Open()
+    {
+        Form = std::make_unique<TForm1>(nullptr);
+        Form->Show();
+        QApplication::processEvents();
+        return *Form;
+    }
+
+    // The administrator's choice in an opened list.
+    static void Choose(TComboBox* combo, const std::string& text)
+    {
+        const int index = combo->Items().IndexOf(text);
+        ASSERT_GE(index, 0) << text;
+        combo->SetItemIndex(index);
+        emit combo->Combo()->activated(index);
+    }
+
+    void Connect(const std::string& alias, const std::string& user)
+    {
+        Prompts->QueueLogin(user, std::string());
+        Choose(Form->cb_alias, alias);
+    }
+
+    // Connected as SYSDBA to A, managing JOHN.
+    void ManageJohn()
+    {
+        Connect("A", "SYSDBA");
+        Choose(Form->cb_user, "JOHN");
+        ASSERT_EQ(Form->AccList.Count(), ObjectCount);
+    }
+
+    QWindow* Window() { return Form->Widget()->windowHandle(); }
+    QPoint InWindow(TControl* control, int x, int y)
+    {
+        return control->Widget()->mapTo(Form->Widget(), QPoint(x, y));
+    }
+    QRect PlaceOf(const std::string& name)
+    {
+        TControl* control = Form->Field<TControl>(name);
+        return QRect(InWindow(control, 0, 0), QSize(control->Width(), control->Height()));
+    }
+    void Click(const std::string& name)
+    {
+        TControl* control = Form->Field<TControl>(name);
+        QTest::mouseClick(Window(), Qt::LeftButton, {},
+                          InWindow(control, control->Width() - 8, control->Height() / 2));
+    }
+    QPoint CellCentre(int col, int row)
+    {
+        const TRect r = Form->SG->CellRect(col, row);
+        const int border = Form->SG->BorderExtent();
+        return InWindow(Form->SG, (r.Left + r.Right) / 2 + border, (r.Top + r.Bottom) / 2 + border);
+    }
+    void DoubleClick(int col, int row)
+    {
+        QTest::mouseDClick(Window(), Qt::LeftButton, {}, CellCentre(col, row));
+    }
+    QImage Cell(int col, int row)
+    {
+        const QImage grid = Form->SG->Widget()->grab().toImage();
+        const TRect r = Form->SG->CellRect(col, row);
+        const int border = Form->SG->BorderExtent();
+        return grid.copy(r.Left + border, r.Top + border, r.Width(), r.Height());
+    }
+
+    // The user's rows as "OBJECT LETTER GRANTOR OPTION".
+    Rows RowsOf(const std::string& user)
+    {
+        TxQueryPtr query =
+            OpenQuery({"select rdb$relation_name, rdb$privilege, rdb$grantor, rdb$grant_option",
+                       "from rdb$user_privileges where rdb$user = " + QuoteSqlLiteral(user), "#ALIAS=A"});
+        Rows rows;
+        for (; !query->Eof(); query->Next())
+            rows.insert(query->Fields(0).AsString() + " " + query->Fields(1).AsString() + " " +
+                        query->Fields(2).AsString() + " " + query->Fields(3).AsString());
+        return rows;
+    }
+
+    std::vector<TScriptedDialogs::TPrompt> Messages() const
+    {
+        std::vector<TScriptedDialogs::TPrompt> messages;
+        for (const auto& p : Prompts->Prompts())
+            if (p.Kind == TScriptedDialogs::pkMessage)
+                messages.push_back(p);
+        return messages;
+    }
+
+    TScriptedDialogs* Prompts = nullptr;
+    std::unique_ptr<TForm1> Form;
+};
+
+TEST_F(Form1Test, OpensAsLaidOut)
+{
+    Aliases.Add("A", Dir.File("none.fdb"));
+    Aliases.Add("DBDEMOS", Dir.File("paradox"), "", "STANDARD");
+    TForm1& form = Open();
+
+    EXPECT_TRUE(std::regex_match(form.Caption(), std::regex(R"(GrantGrid \d+\.\d+\.\d+)"))) << form.Caption();
+    EXPECT_EQ(form.Widget()->size(), QSize(460, 491));
+    EXPECT_EQ(form.Widget()->minimumSize(), form.Widget()->maximumSize());
+    EXPECT_FALSE(form.Widget()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form.Left(), screen.x() + (screen.width() - 460) / 2);
+    EXPECT_EQ(form.Top(), screen.y() + (screen.height() - 491) / 2);
+
+    // Started: the InterBase aliases listed, nothing else.
+    EXPECT_EQ(form.cb_alias->Items().ToVector(), std::vector<std::string>{"A"});
+    EXPECT_EQ(form.GetAlias(), "");
+    for (TText3DPanel* shown : {form.lb_alias, form.lb_user, form.lb_mngusr})
+        EXPECT_EQ(shown->Caption(), "");
+    EXPECT_EQ(form.cb_user->Items().Count(), 0);
+    EXPECT_EQ(form.AccList.Count(), 0);
+    EXPECT_EQ(form.SG->RowCount(), 1);
+    EXPECT_EQ(form.SG->ColWidths(1), 120);
+    EXPECT_EQ(form.SG->ColWidths(0), 23);
+    EXPECT_TRUE(Prompts->Prompts().empty());
+
+    const QImage window = form.Widget()->grab().toImage();
+    // The bands: a one-pixel checkerboard inside their bevels, gray at the band's corner.
+    for (const int top : {0, 452})
+        for (int y = 1; y < 6; ++y)
+            for (int x = 1; x < 40; ++x)
+                ASSERT_EQ(QColorToColor(window.pixelColor(x, top + y)), (x + y) % 2 == 0 ? clGray : clSilver)
+                    << x << "," << top + y;
+    // The middle area has no pattern.
+    EXPECT_EQ(CountIn(window, QRect(1, 102, 6, 8), ColorToRGB(clBtnFace)), 48);
+
+    // Drop shadows: a 5-pixel gray edge right of and below each target (the group panels cover
+    // the bottom edges of the two headings).
+    for (const char* target : {"Panel1", "Panel2", "Text3DPanel1", "Text3DPanel2", "Button3D1", "Button3D2",
+                               "Button3D4", "Button3D3", "Button3D9"}) {
+        const QRect r = PlaceOf(target);
+        EXPECT_EQ(CountIn(window, QRect(r.right() + 1, r.top() + 5, 5, r.height() - 5), clGray),
+                  5 * (r.height() - 5))
+            << target;
+        if (std::string(target).rfind("Text3DPanel", 0) != 0) {
+            EXPECT_EQ(CountIn(window, QRect(r.left() + 5, r.bottom() + 1, r.width(), 5), clGray),
+                      5 * r.width())
+                << target;
+        }
+    }
+
+    // Column heads, legend samples and the glyph panels of the action buttons in their colours;
+    // the glyph panels are disabled, so they show their disabled colours.
+    const std::vector<std::pair<const char*, TColor>> inks = {
+        {"Text3DPanel4", clBlue},    {"Text3DPanel6", clRed},   {"Text3DPanel8", clGreen},
+        {"Text3DPanel28", clPurple}, {"lb_grant", clLime},      {"Text3DPanel41", clGray},
+        {"Text3DPanel27", clYellow}, {"lb_proc", clFuchsia},    {"Text3DPanel31", clLime},
+        {"Text3DPanel32", clRed},    {"Text3DPanel34", clBlue}, {"Text3DPanel33", clYellow},
+        {"Text3DPanel1", clRed},     {"Button3D9", clRed},      {"Text3DPanel3", clBlue},
+    };
+    for (const auto& [name, color] : inks)
+        EXPECT_GT(CountIn(window, PlaceOf(name).adjusted(1, 1, -1, -1), color), 3) << name;
+    EXPECT_EQ(CountIn(window, PlaceOf("Text3DPanel34"), clRed), 0) << "drawn in its disabled colour";
+    EXPECT_FALSE(form.Field<TControl>("Text3DPanel31")->Enabled());
+
+    // The drop-down lists lie hidden under their white value displays.
+    for (const char* display : {"lb_alias", "lb_mngusr"}) {
+        const QRect inside = PlaceOf(display).adjusted(1, 1, -1, -1);
+        EXPECT_EQ(CountIn(window, inside, clWhite), inside.width() * inside.height()) << display;
+    }
+
+    // The empty list's one row stays unpainted: the grid's own background, no silver cells.
+    for (const int col : {ColIcon, ColName, ColSelect}) {
+        const QImage cell = Cell(col, 0);
+        EXPECT_EQ(PixelsOf(cell, ColorToRGB(clWindow)).size(),
+                  static_cast<std::size_t>(cell.width() * cell.height()))
+            << col;
+    }
+
+    // The alias button and the alias display open the alias list.
+    Click("Button3D5");
+    EXPECT_TRUE(form.cb_alias->DroppedDown());
+    form.cb_alias->SetDroppedDown(false);
+    Click("lb_alias");
+    EXPECT_TRUE(form.cb_alias->DroppedDown());
+    form.cb_alias->SetDroppedDown(false);
+}
+
+TEST_F(Form1Test, ChoosingAnAliasLogsInAndShowsTheConnectedUser)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+
+    // Changing the connected user before any alias is chosen does nothing.
+    Click("Button3D6");
+    EXPECT_TRUE(Prompts->Prompts().empty());
+
+    // BOSS holds nothing: appended at the end of the users, selected, every object without marks.
+    Connect("A", "BOSS");
+    ASSERT_EQ(Prompts->Prompts().size(), 1u);
+    EXPECT_EQ(Prompts->Prompts()[0].Kind, TScriptedDialogs::pkLogin);
+    EXPECT_EQ(Prompts->Prompts()[0].Text, "A");
+    EXPECT_EQ(Prompts->Prompts()[0].UserName, "SYSDBA");
+    EXPECT_TRUE(Prompts->Errors().empty());
+    const std::vector<std::string> users = form.cb_user->Items().ToVector();
+    ASSERT_GE(users.size(), 4u);
+    EXPECT_EQ(users.back(), "BOSS");
+    EXPECT_EQ(form.cb_user->ItemIndex(), static_cast<int>(users.size()) - 1);
+    EXPECT_EQ(form.lb_alias->Caption(), "A");
+    EXPECT_EQ(form.lb_user->Caption(), "BOSS");
+    EXPECT_EQ(form.lb_mngusr->Caption(), "BOSS");
+    ASSERT_EQ(form.AccList.Count(), ObjectCount);
+    EXPECT_EQ(form.SG->RowCount(), ObjectCount);
+    EXPECT_EQ(form.AccList.Items(RowProc1).ObjName, "PROC1");
+    for (int i = 0; i < form.AccList.Count(); ++i)
+        for (const char letter : {'S', 'I', 'U', 'D', 'R', 'X', 'G'})
+            EXPECT_FALSE(GetAcc(form.AccList, i, letter)) << i << letter;
+
+    // The same alias again connects anew; SYSDBA is listed already and is selected, not appended.
+    Connect("A", "SYSDBA");
+    EXPECT_EQ(Prompts->Prompts().size(), 2u);
+    EXPECT_EQ(Prompts->Prompts()[1].UserName, "BOSS") << "the last login is proposed";
+    EXPECT_EQ(form.cb_user->Items().IndexOf("BOSS"), -1);
+    EXPECT_EQ(form.cb_user->Text(), "SYSDBA");
+    EXPECT_EQ(form.lb_user->Caption(), "SYSDBA");
+    EXPECT_EQ(form.lb_mngusr->Caption(), "SYSDBA");
+}
+
+TEST_F(Form1Test, CancelledLoginLeavesThePreviousConnection)
+{
+    MakeWindowDatabase("A");
+    MakeDatabase("B", "CREATE TABLE T (ID INTEGER);");
+    TForm1& form = Open();
+    ManageJohn();
+    const int rows = form.SG->RowCount();
+
+    Prompts->QueueLoginCancel();
+    Choose(form.cb_alias, "B");
+    EXPECT_EQ(Prompts->Errors(), std::vector<std::string>{"Cannot connect to database 'B'"});
+    EXPECT_EQ(form.lb_alias->Caption(), "B");
+    EXPECT_EQ(form.cb_user->Items().Count(), 0);
+    EXPECT_EQ(form.lb_user->Caption(), "SYSDBA");
+    EXPECT_EQ(form.lb_mngusr->Caption(), "JOHN");
+    EXPECT_EQ(form.SG->RowCount(), rows);
+    EXPECT_EQ(form.AccList.Items(RowAccounts).ObjName, "ACCOUNTS");
+}
+
+TEST_F(Form1Test, ChangingTheConnectedUserLogsInAgain)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    Connect("A", "SYSDBA");
+
+    Prompts->QueueLogin("ALICE", "");
+    Click("Button3D6");
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(form.lb_user->Caption(), "ALICE");
+    EXPECT_EQ(form.lb_mngusr->Caption(), "ALICE");
+    EXPECT_EQ(form.cb_user->Text(), "ALICE");
+    EXPECT_TRUE(GetAcc(form.AccList, RowItems, 'S'));
+    EXPECT_EQ(form.AccList.Items(RowItems).SelGrantor, "SYSDBA");
+
+    // Cancelled: the connection stays closed, the window as it was; the next query asks again.
+    Prompts->QueueLoginCancel();
+    Click("Button3D6");
+    EXPECT_EQ(Prompts->Errors(), std::vector<std::string>{"Cannot connect to database 'A'"});
+    EXPECT_FALSE(Session().FindDatabase("A")->Connected());
+    EXPECT_EQ(form.lb_user->Caption(), "ALICE");
+    EXPECT_EQ(form.cb_user->Text(), "ALICE");
+    EXPECT_EQ(form.SG->RowCount(), ObjectCount);
+    Prompts->QueueLogin("SYSDBA", "");
+    Click("Button3D4");
+    EXPECT_EQ(Prompts->Prompts().back().Kind, TScriptedDialogs::pkLogin);
+    EXPECT_TRUE(Session().FindDatabase("A")->Connected());
+}
+
+TEST_F(Form1Test, AddingAUserName)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    Connect("A", "SYSDBA");
+    const int users = form.cb_user->Items().Count();
+
+    // Blanks only, and the Enter key: nothing is added.
+    form.e_user->SetText("   ");
+    Click("Button3D8");
+    QTest::keyClick(form.e_user->LineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.e_user->Text(), "   ");
+    EXPECT_EQ(form.cb_user->Items().Count(), users);
+
+    // Blanks removed, capitals: JOHNSMITH appended and managed, with every object unmarked.
+    form.e_user->SetText("  john smith ");
+    QTest::keyClick(form.e_user->LineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.cb_user->Items().Count(), users);
+    Click("Button3D8");
+    EXPECT_EQ(form.cb_user->Items().Count(), users + 1);
+    EXPECT_EQ(form.cb_user->Text(), "JOHNSMITH");
+    EXPECT_EQ(form.lb_mngusr->Caption(), "JOHNSMITH");
+    EXPECT_EQ(form.e_user->Text(), "");
+    EXPECT_EQ(form.AccList.Count(), ObjectCount);
+    EXPECT_FALSE(GetAcc(form.AccList, RowAccounts, 'S'));
+
+    // A name listed in other letters selects that item.
+    form.e_user->SetText("john");
+    Click("Button3D8");
+    EXPECT_EQ(form.cb_user->Items().Count(), users + 1);
+    EXPECT_EQ(form.cb_user->Text(), "JOHN");
+    EXPECT_EQ(form.lb_mngusr->Caption(), "JOHN");
+    EXPECT_TRUE(GetAcc(form.AccList, RowAccounts, 'S'));
+}
+
+TEST_F(Form1Test, GridPaintsIconsMarksAndSelection)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    ManageJohn();
+    form.SG->SetSelection(TGridRect{ColInsert, RowAccounts, ColUpdate, RowItems});
+
+    ExpectShadowedGlyph(Cell(ColIcon, RowAccounts), clYellow, clGray, clSilver);
+    ExpectShadowedGlyph(Cell(ColIcon, RowProc1), clFuchsia, clGray, clSilver);
+    // Own marks lime, another grantor's gray, the grant option lime whoever granted it.
+    ExpectShadowedGlyph(Cell(ColSelect, RowAccounts), clLime, clSilver, clWhite);
+    ExpectShadowedGlyph(Cell(ColSelect, RowItems), clGray, clSilver, clWhite);
+    ExpectShadowedGlyph(Cell(ColGrant, RowItems), clLime, clSilver, clWhite);
+    ExpectShadowedGlyph(Cell(ColExecute, RowProc1), clLime, clSilver, clWhite);
+
+    // The name: black on silver, one pixel in from the cell's corner.
+    const QImage name = Cell(ColName, RowAccounts);
+    const Pixels ink = PixelsOf(name, clBlack);
+    const QImage mask = TextMask("ACCOUNTS", form.SG->Font(), 1, 1, name.width(), name.height());
+    EXPECT_EQ(ink, PixelsOf(mask, clWhite));
+    EXPECT_EQ(ink.size() + PixelsOf(name, clSilver).size(),
+              static_cast<std::size_t>(name.width() * name.height()));
+
+    // The selection is yellow in the privilege columns only; unset cells show nothing.
+    const QImage selected = Cell(ColInsert, RowAccounts);
+    EXPECT_EQ(PixelsOf(selected, clYellow).size(),
+              static_cast<std::size_t>(selected.width() * selected.height()));
+    EXPECT_EQ(QColorToColor(Cell(ColIcon, RowItems).pixelColor(0, 0)), clSilver);
+    const QImage unset = Cell(ColDelete, RowAccounts);
+    EXPECT_EQ(PixelsOf(unset, clWhite).size(), static_cast<std::size_t>(unset.width() * unset.height()));
+
+    // The grantor test is case-sensitive.
+    form.lb_user->SetCaption("sysdba");
+    ExpectShadowedGlyph(Cell(ColSelect, RowAccounts), clGray, clSilver, clWhite);
+}
+
+TEST_F(Form1Test, DoubleClickTogglesOnePrivilege)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    ManageJohn();
+
+    // Nobody granted insert on ACCOUNTS: on as SYSDBA's, drawn lime, and off again.
+    DoubleClick(ColInsert, RowAccounts);
+    EXPECT_EQ(form.ClickCol, ColInsert);
+    EXPECT_EQ(form.ClickRow, RowAccounts);
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins);
+    EXPECT_EQ(form.AccList.Items(RowAccounts).InsGrantor, "SYSDBA");
+    EXPECT_FALSE(PixelsOf(Cell(ColInsert, RowAccounts), clLime).empty());
+    DoubleClick(ColInsert, RowAccounts);
+    EXPECT_FALSE(form.AccList.Items(RowAccounts).Ins);
+
+    // ALICE's select stays; the name column and the space below the rows change nothing.
+    DoubleClick(ColSelect, RowItems);
+    EXPECT_TRUE(form.AccList.Items(RowItems).Sel);
+    DoubleClick(ColName, RowAccounts);
+    const QPoint below = CellCentre(ColUpdate, RowProc1) + QPoint(0, 40);
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(form.ClickRow, -1);
+    for (int i = 0; i < ObjectCount; ++i)
+        for (const char letter : {'S', 'I', 'U', 'D', 'R', 'X', 'G'})
+            EXPECT_EQ(GetAcc(form.AccList, i, letter), LoadedFlag(form.LoadedAcc()[i], letter))
+                << i << letter;
+}
+
+TEST_F(Form1Test, GrantAndRevokeOverTheSelection)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+
+    // The empty list: the question is asked, Yes changes nothing. The press lands on the
+    // button's disabled glyph panel and goes on to the button.
+    Prompts->QueueAnswer(mrYes);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, InWindow(Form->Field<TControl>("Text3DPanel31"), 8, 8));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "No active selection!\rDo you want grant all options?");
+    EXPECT_EQ(Messages()[0].Buttons, mbYesNo);
+
+    ManageJohn();
+    Prompts->Clear();
+    // Three columns by two rows: exactly those six cells, under the grantor rule.
+    form.SG->SetSelection(TGridRect{ColSelect, RowItems, ColUpdate, RowGone});
+    Click("Button3D1");
+    EXPECT_TRUE(Messages().empty());
+    for (int i = 0; i < ObjectCount; ++i) {
+        const TAccRec& rec = form.AccList.Items(i);
+        const bool inside = i == RowItems || i == RowGone;
+        EXPECT_EQ(rec.Ins, inside) << i;
+        EXPECT_EQ(rec.Upd, inside) << i;
+        EXPECT_EQ(rec.Sel, i != RowProc1) << i;
+        EXPECT_FALSE(rec.Del) << i;
+    }
+    EXPECT_EQ(form.AccList.Items(RowItems).SelGrantor, "ALICE");
+
+    // One cell and No: nothing changes.
+    form.SG->SetCurrent(ColDelete, RowAccounts);
+    Prompts->QueueAnswer(mrNo);
+    Click("Button3D2");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "No active selection!\rDo you want revoke all options?");
+    EXPECT_TRUE(form.AccList.Items(RowItems).Ins);
+
+    // One cell and Yes: every privilege of every object, as far as the model allows.
+    Prompts->QueueAnswer(mrYes);
+    Click("Button3D1");
+    for (int i = 0; i < ObjectCount; ++i) {
+        const TAccRec& rec = form.AccList.Items(i);
+        const bool relation = i != RowProc1;
+        EXPECT_EQ(rec.Sel && rec.Ins && rec.Upd && rec.Del && rec.Ref, relation) << i;
+        EXPECT_EQ(rec.Exe, !relation) << i;
+        EXPECT_TRUE(rec.GrantOpt) << i;
+    }
+    Prompts->QueueAnswer(mrYes);
+    Click("Button3D2");
+    for (int i = 0; i < ObjectCount; ++i) {
+        const TAccRec& rec = form.AccList.Items(i);
+        EXPECT_EQ(rec.Sel, i == RowItems) << "only ALICE's select stays";
+        EXPECT_FALSE(rec.Ins || rec.Upd || rec.Del || rec.Ref || rec.Exe || rec.GrantOpt) << i;
+    }
+
+    // Reload throws the edits away.
+    Click("Button3D4");
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Sel);
+    EXPECT_TRUE(form.AccList.Items(RowProc1).Exe);
+    EXPECT_TRUE(form.AccList.Items(RowItems).GrantOpt);
+}
+
+TEST_F(Form1Test, ApplyWritesTheEditsAndReloads)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    ManageJohn();
+
+    // No edit: nothing written, no question (JOHN has granted nothing).
+    Click("Button3D3");
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+    EXPECT_TRUE(Messages().empty());
+
+    DoubleClick(ColInsert, RowAccounts);
+    DoubleClick(ColSelect, RowAccounts);
+    DoubleClick(ColExecute, RowProc1);
+    Click("Button3D3");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ACCOUNTS I SYSDBA 1", "ITEMS S ALICE 1"}));
+    // Reloaded from the database.
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins);
+    EXPECT_FALSE(form.AccList.Items(RowAccounts).Sel);
+    EXPECT_FALSE(form.LoadedAcc()[RowAccounts].Sel);
+}
+
+TEST_F(Form1Test, ApplyWarnsAboutSubgrantedUsers)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    Connect("A", "SYSDBA");
+    Choose(form.cb_user, "ALICE");
+    const Rows aliceAtStart = RowsOf("ALICE");
+    DoubleClick(ColInsert, RowAccounts);
+
+    // Cancel: nothing written, the edit stays.
+    Click("Button3D3");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text,
+              "Changing access rights to user \"ALICE\"\r\nwill affect rights of subgranted user(s)!!!");
+    EXPECT_EQ(Messages()[0].Buttons, mbOKCancel);
+    EXPECT_EQ(RowsOf("ALICE"), aliceAtStart);
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins);
+
+    Prompts->QueueAnswer(mrOk);
+    Click("Button3D3");
+    EXPECT_EQ(Messages().size(), 2u);
+    Rows expected = aliceAtStart;
+    expected.insert("ACCOUNTS I SYSDBA 0");
+    EXPECT_EQ(RowsOf("ALICE"), expected);
+}
+
+TEST_F(Form1Test, RefusedStatementRollsBackAndShowsTheServerMessage)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    ManageJohn();
+    DoubleClick(ColInsert, RowAccounts);
+    DoubleClick(ColSelect, RowGone);
+    ExecQuery({"drop table ZZZ_GONE", "#ALIAS=A"});
+
+    Prompts->QueueAnswer(mrOk);
+    Click("Button3D3");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Buttons, mbOK);
+    EXPECT_NE(Messages()[0].Text.find("ZZZ_GONE"), std::string::npos) << Messages()[0].Text;
+    EXPECT_TRUE(Prompts->Errors().empty());
+    // The grant that went through before the refusal is rolled back; the grid shows the database.
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+    EXPECT_EQ(form.AccList.Count(), ObjectCount - 1);
+    EXPECT_FALSE(form.AccList.Items(RowAccounts).Ins);
+    EXPECT_EQ(form.SG->RowCount(), ObjectCount - 1);
+}
+
+TEST_F(Form1Test, ApplyFailingBeforeTheTransactionReachesTheErrorDisplay)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    ManageJohn();
+    DoubleClick(ColInsert, RowAccounts);
+    Session().FindDatabase("A")->Close();
+
+    Prompts->QueueLoginCancel();
+    Click("Button3D3");
+    EXPECT_EQ(Prompts->Errors(), std::vector<std::string>{"Cannot connect to database 'A'"});
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins) << "the edit stays";
+}
+
+TEST_F(Form1Test, ExitClosesTheWindow)
+{
+    TForm1& form = Open();
+    ASSERT_TRUE(form.Widget()->isVisible());
+    Click("Button3D9");
+    EXPECT_FALSE(form.Widget()->isVisible());
+}
+
+} // namespace
