@@ -10,6 +10,7 @@
 #include "engine/SqlQuote.h"
 #include "service/DBxServc.h"
 #include "support/DatabaseTest.h"
+#include "support/ServerUser.h"
 #include "toolkit/Application.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
@@ -211,11 +212,11 @@ protected:
     }
 
     // The user's rows as "OBJECT LETTER GRANTOR OPTION".
-    Rows RowsOf(const std::string& user)
+    Rows RowsOf(const std::string& user, const std::string& alias = "A")
     {
-        TxQueryPtr query =
-            OpenQuery({"select rdb$relation_name, rdb$privilege, rdb$grantor, rdb$grant_option",
-                       "from rdb$user_privileges where rdb$user = " + QuoteSqlLiteral(user), "#ALIAS=A"});
+        TxQueryPtr query = OpenQuery(
+            {"select rdb$relation_name, rdb$privilege, rdb$grantor, rdb$grant_option",
+             "from rdb$user_privileges where rdb$user = " + QuoteSqlLiteral(user), "#ALIAS=" + alias});
         Rows rows;
         for (; !query->Eof(); query->Next())
             rows.insert(query->Fields(0).AsString() + " " + query->Fields(1).AsString() + " " +
@@ -659,6 +660,42 @@ TEST_F(Form1Test, ApplyFailingBeforeTheTransactionReachesTheErrorDisplay)
     EXPECT_EQ(Prompts->Errors(), std::vector<std::string>{"Cannot connect to database 'A'"});
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins) << "the edit stays";
+}
+
+// Through the Firebird server on 127.0.0.1, logged in with a real password as a user who is not
+// the owner: the server takes that user as grantor, and SYSDBA's grants stay out of reach.
+TEST_F(Form1Test, ApplyOnTheServerAsAGrantorWithAPassword)
+{
+    TTestDatabase db(Dir, "CREATE TABLE T1 (ID INTEGER); CREATE TABLE T2 (ID INTEGER);",
+                     TTestDatabase::OnServer);
+    TServerUser grantor(db);
+    db.RunScript("GRANT SELECT, INSERT ON T1 TO " + grantor.Name() +
+                 " WITH GRANT OPTION;\n"
+                 "GRANT INSERT ON T2 TO " +
+                 grantor.Name() +
+                 " WITH GRANT OPTION;\n"
+                 "GRANT SELECT ON T1 TO JOHN;\nCOMMIT;\n" +
+                 db.ConnectAs(grantor.Name(), grantor.Password()) + "GRANT INSERT ON T2 TO JOHN;\n");
+    Aliases.Add("S", db.ConnectionString(), grantor.Name());
+
+    TForm1& form = Open();
+    Prompts->QueueLogin(grantor.Name(), grantor.Password());
+    Choose(form.cb_alias, "S");
+    ASSERT_EQ(form.lb_user->Caption(), grantor.Name());
+    Choose(form.cb_user, "JOHN");
+    ASSERT_EQ(form.AccList.Count(), 2);
+
+    DoubleClick(ColSelect, 0); // SYSDBA's: refused by the model
+    DoubleClick(ColInsert, 0); // nobody's yet: becomes the grantor's
+    DoubleClick(ColInsert, 1); // the grantor's own: switched off
+    Click("Button3D3");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(RowsOf("JOHN", "S"), (Rows{"T1 S SYSDBA 0", "T1 I " + grantor.Name() + " 0"}));
+    EXPECT_TRUE(form.AccList.Items(0).Ins);
+    EXPECT_FALSE(form.AccList.Items(1).Ins);
+    Form.reset();
+    Session().Close(); // before the database is dropped
 }
 
 TEST_F(Form1Test, ExitClosesTheWindow)
