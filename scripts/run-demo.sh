@@ -9,10 +9,11 @@ cd "$here"
 bash scripts/install-deps.sh
 
 build="${GRANTGRID_BUILD_DIR:-$here/build}"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j 2 --target grantgrid
 
 demo="${XDG_DATA_HOME:-$HOME/.local/share}/grantgrid/demo"
+source "$here/scripts/demo/firebird-lock.sh"
 aliases="$(bash scripts/demo/make-demo-db.sh "$demo")"
 program="$build/src/app/grantgrid"
 

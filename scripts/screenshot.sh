@@ -25,6 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+source "$here/scripts/demo/firebird-lock.sh"
 aliases="$(bash "$here/scripts/demo/make-demo-db.sh" "$work/demo")"
 
 # A display number nobody uses.
