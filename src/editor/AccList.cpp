@@ -1,5 +1,7 @@
 #include "editor/AccList.h"
 
+#include "engine/AsciiText.h"
+
 #include <stdexcept>
 
 namespace {
@@ -45,10 +47,8 @@ void TAccList::Append(std::unique_ptr<TAccRec> rec)
 std::string FoldObjName(const std::string& name)
 {
     std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : folded)
+        c = UpperAscii(c);
     return folded;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/CatalogReader.h"
 
+#include "engine/AsciiText.h"
 #include "engine/Session.h"
 #include "engine/SqlQuote.h"
 #include "service/DBxServc.h"
@@ -26,16 +27,6 @@ std::string CollationKey(const std::string& name)
             c = static_cast<char>(0xA8);
     }
     return key;
-}
-
-bool IsInterBaseDriver(const std::string& driver)
-{
-    std::string upper = driver;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper == "INTRBASE";
 }
 
 // Ascending without case; of names equal without case the first one listed stays.
@@ -66,7 +57,7 @@ void TCatalogReader::LoadAliases(std::vector<std::string>& items)
     std::vector<std::string> names;
     Session().GetDatabaseNames(names);
     for (const std::string& name : names) {
-        if (IsInterBaseDriver(Session().GetAliasDriverName(name)))
+        if (SameTextAscii(Session().GetAliasDriverName(name), "INTRBASE"))
             items.push_back(name);
     }
 }
