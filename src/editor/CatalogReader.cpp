@@ -1,5 +1,6 @@
 #include "editor/CatalogReader.h"
 
+#include "editor/AliasScript.h"
 #include "engine/AsciiText.h"
 #include "engine/Session.h"
 #include "engine/SqlQuote.h"
@@ -62,23 +63,17 @@ void TCatalogReader::LoadAliases(std::vector<std::string>& items)
     }
 }
 
-std::vector<std::string> TCatalogReader::Script(std::vector<std::string> lines) const
-{
-    lines.push_back("#ALIAS=" + m_alias);
-    return lines;
-}
-
 std::string TCatalogReader::GetLoginUser() const
 {
-    TxQueryPtr query = OpenQuery(Script({"select user from rdb$database"}));
+    TxQueryPtr query = OpenQuery(AliasScript({"select user from rdb$database"}, m_alias));
     return query->Fields(0).AsString();
 }
 
 void TCatalogReader::LoadUsers(std::vector<std::string>& items) const
 {
     items.clear();
-    TxQueryPtr query =
-        OpenQuery(Script({"select distinct rdb$user from RDB$USER_PRIVILEGES", "order BY RDB$USER"}));
+    TxQueryPtr query = OpenQuery(
+        AliasScript({"select distinct rdb$user from RDB$USER_PRIVILEGES", "order BY RDB$USER"}, m_alias));
     for (; !query->Eof(); query->Next())
         items.push_back(query->Fields(0).AsString());
 }
@@ -92,7 +87,7 @@ void TCatalogReader::LoadObjects(TAccList& list) const
         AddAcc(list, name, std::string(), ObjTypeRelation, 0, NoPriv);
 
     TxQueryPtr procedures =
-        OpenQuery(Script({"select * from rdb$procedures", "order by rdb$procedure_name"}));
+        OpenQuery(AliasScript({"select * from rdb$procedures", "order by rdb$procedure_name"}, m_alias));
     TField& procedureName = procedures->Fields(0);
     for (; !procedures->Eof(); procedures->Next())
         AddAcc(list, procedureName.AsString(), std::string(), ObjTypeProcedure, 0, NoPriv);
@@ -101,8 +96,8 @@ void TCatalogReader::LoadObjects(TAccList& list) const
 int TCatalogReader::LoadPrivileges(const std::string& user, TAccList& list) const
 {
     LoadObjects(list);
-    TxQueryPtr rows =
-        OpenQuery(Script({"select * from RDB$USER_PRIVILEGES", "where RDB$USER = " + QuoteSqlLiteral(user)}));
+    TxQueryPtr rows = OpenQuery(AliasScript(
+        {"select * from RDB$USER_PRIVILEGES", "where RDB$USER = " + QuoteSqlLiteral(user)}, m_alias));
     TField& grantor = rows->Fields(ColGrantor);
     TField& privilege = rows->Fields(ColPrivilege);
     TField& grantOption = rows->Fields(ColGrantOption);

@@ -27,7 +27,5 @@ public:
     int LoadPrivileges(const std::string& user, TAccList& list) const;
 
 private:
-    std::vector<std::string> Script(std::vector<std::string> lines) const;
-
     std::string m_alias;
 };

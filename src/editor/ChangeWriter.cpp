@@ -1,5 +1,6 @@
 #include "editor/ChangeWriter.h"
 
+#include "editor/AliasScript.h"
 #include "engine/SqlQuote.h"
 #include "service/DBxServc.h"
 
@@ -67,16 +68,10 @@ std::vector<TAccRec> TChangeWriter::Snapshot(const TAccList& list)
     return records;
 }
 
-std::vector<std::string> TChangeWriter::Script(std::vector<std::string> lines) const
-{
-    lines.push_back("#ALIAS=" + m_alias);
-    return lines;
-}
-
 bool TChangeWriter::HasGranted(const std::string& user) const
 {
-    TxQueryPtr query = OpenQuery(
-        Script({"select * from rdb$user_privileges", "where rdb$grantor = " + QuoteSqlLiteral(user)}));
+    TxQueryPtr query = OpenQuery(AliasScript(
+        {"select * from rdb$user_privileges", "where rdb$grantor = " + QuoteSqlLiteral(user)}, m_alias));
     return !query->FieldByName("rdb$grantor").AsString().empty();
 }
 
@@ -86,10 +81,11 @@ std::vector<std::string> TChangeWriter::Statements(const TAccList& list, const s
 {
     std::map<TOwnRowKey, TOwnRows> own;
     {
-        TxQueryPtr rows = OpenQuery(Script({"select rdb$relation_name, rdb$object_type, rdb$privilege,",
-                                            "rdb$grant_option, rdb$field_name from rdb$user_privileges",
-                                            "where rdb$user = " + QuoteSqlLiteral(managedUser),
-                                            "and rdb$grantor = " + QuoteSqlLiteral(connectedUser)}));
+        TxQueryPtr rows = OpenQuery(AliasScript({"select rdb$relation_name, rdb$object_type, rdb$privilege,",
+                                                 "rdb$grant_option, rdb$field_name from rdb$user_privileges",
+                                                 "where rdb$user = " + QuoteSqlLiteral(managedUser),
+                                                 "and rdb$grantor = " + QuoteSqlLiteral(connectedUser)},
+                                                m_alias));
         for (; !rows->Eof(); rows->Next()) {
             const std::string letter = rows->Fields(2).AsString();
             TOwnRows& entry = own[{rows->Fields(0).AsString(), rows->Fields(1).AsInteger(),
@@ -156,7 +152,7 @@ void TChangeWriter::Apply(const TAccList& list, const std::vector<TAccRec>& load
     StartTrans(m_alias);
     try {
         for (const std::string& statement : Statements(list, loaded, managedUser, connectedUser))
-            ExecQuery(Script({statement}));
+            ExecQuery(AliasScript({statement}, m_alias));
         CommitTrans(m_alias);
     } catch (...) {
         RollbackTrans(m_alias);

@@ -32,7 +32,5 @@ public:
                const std::string& connectedUser) const;
 
 private:
-    std::vector<std::string> Script(std::vector<std::string> lines) const;
-
     std::string m_alias;
 };
