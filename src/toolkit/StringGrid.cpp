@@ -51,26 +51,10 @@ void TStringGrid::Ctl3DChanged()
 
 void TStringGrid::PaintBorder(QPainter& painter)
 {
-    const int w = Width();
-    const int h = Height();
-    auto line = [&](int x, int y, int lw, int lh, TColor color) {
-        painter.fillRect(QRect(x, y, lw, lh), ColorToQColor(color));
-    };
-    if (!Ctl3D()) {
-        painter.setPen(QPen(ColorToQColor(clWindowFrame), 0));
-        painter.drawRect(QRect(0, 0, w - 1, h - 1));
-        return;
-    }
-    line(0, 0, w - 1, 1, clBtnShadow);
-    line(0, 0, 1, h - 1, clBtnShadow);
-    line(0, h - 1, w, 1, clBtnHighlight);
-    line(w - 1, 0, 1, h, clBtnHighlight);
-    line(1, 1, w - 3, 1, cl3DDkShadow);
-    line(1, 1, 1, h - 3, cl3DDkShadow);
-    line(1, h - 2, w - 2, 1, cl3DLight);
-    line(w - 2, 1, 1, h - 2, cl3DLight);
+    PaintSingleBorder(painter);
     // The corner between the two scroll bars.
-    painter.fillRect(QRect(2, 2, w - 4, h - 4), ColorToQColor(clBtnFace));
+    if (Ctl3D())
+        painter.fillRect(QRect(2, 2, Width() - 4, Height() - 4), ColorToQColor(clBtnFace));
 }
 
 void TStringGrid::SetColCount(int count)
