@@ -13,7 +13,6 @@ TWinControl::TWinControl(TComponent* owner, QWidget* widget, QWidget* inputSourc
 
 TWinControl::~TWinControl()
 {
-    MarkDestroying();
     // The front-most child goes first.
     while (!m_controls.empty())
         delete m_controls.back();
