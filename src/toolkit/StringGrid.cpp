@@ -148,10 +148,7 @@ void TStringGrid::SetCells(int col, int row, const std::string& text)
 
 void TStringGrid::SetCurrent(int col, int row)
 {
-    m_col = m_anchorCol = std::clamp(col, m_fixedCols, ColCount() - 1);
-    m_row = m_anchorRow = std::clamp(row, m_fixedRows, m_rowCount - 1);
-    ScrollInView(m_col, m_row);
-    Invalidate();
+    MoveCurrent(col, row, false);
 }
 
 TGridRect TStringGrid::Selection() const
