@@ -4,11 +4,6 @@
 
 TPicPanel::TPicPanel(TComponent* owner) : TPanel(owner), m_picture(std::make_unique<TPicture>()) {}
 
-TPicPanel::~TPicPanel()
-{
-    m_picture.reset();
-}
-
 void TPicPanel::SetPicture(const TPicture* value)
 {
     m_picture->Bitmap().Assign(value);

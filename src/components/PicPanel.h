@@ -11,7 +11,6 @@ class TPicPanel : public TPanel
 {
 public:
     explicit TPicPanel(TComponent* owner);
-    ~TPicPanel() override;
 
     std::string ClassName() const override { return "TPicPanel"; }
 

@@ -1,8 +1,5 @@
 #include "toolkit/Bitmap.h"
 
-#include "toolkit/Cp1251.h"
-#include "toolkit/Exception.h"
-
 TBitmap::TBitmap(const QImage& image)
 {
     SetImage(image);
@@ -45,12 +42,4 @@ void TBitmap::SetPixel(int x, int y, TColor color)
 void TBitmap::SetImage(const QImage& image)
 {
     m_image = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
-}
-
-void TBitmap::LoadFromFile(const std::string& path)
-{
-    QImage image;
-    if (!image.load(Cp1251ToQString(path)))
-        throw Exception("Cannot load the image " + path);
-    SetImage(image);
 }

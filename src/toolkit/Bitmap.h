@@ -29,8 +29,6 @@ public:
 
     const QImage& Image() const { return m_image; }
     void SetImage(const QImage& image);
-    // Throws Exception when the file cannot be read as an image.
-    void LoadFromFile(const std::string& path);
 
 private:
     QImage m_image;

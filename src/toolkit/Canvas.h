@@ -34,7 +34,6 @@ public:
 
     void BeginPaint(QPainter* painter) { m_painter = painter; }
     void EndPaint() { m_painter = nullptr; }
-    bool Painting() const { return m_painter != nullptr; }
 
 private:
     bool BrushFills() const;

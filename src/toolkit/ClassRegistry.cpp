@@ -39,28 +39,29 @@ TComponent* TClassRegistry::Create(const std::string& kind, TComponent* owner) c
     return entry.Factory(owner);
 }
 
+template <class T>
+const T& TClassRegistry::Inherited(const std::string& kind, std::map<std::string, T> TKind::*table,
+                                   const std::string& name, const char* what) const
+{
+    for (const TKind* entry = &Find(kind);; entry = &Find(entry->Base)) {
+        const auto it = (entry->*table).find(name);
+        if (it != (entry->*table).end())
+            return it->second;
+        if (entry->Base.empty())
+            throw Exception(std::string(what) + " " + name + " does not exist");
+    }
+}
+
 const TClassRegistry::TPropSetter& TClassRegistry::Property(const std::string& kind,
                                                             const std::string& property) const
 {
-    for (const TKind* entry = &Find(kind);; entry = &Find(entry->Base)) {
-        const auto it = entry->Properties.find(property);
-        if (it != entry->Properties.end())
-            return it->second;
-        if (entry->Base.empty())
-            throw Exception("Property " + property + " does not exist");
-    }
+    return Inherited(kind, &TKind::Properties, property, "Property");
 }
 
 const TClassRegistry::TEventBinder& TClassRegistry::Event(const std::string& kind,
                                                           const std::string& event) const
 {
-    for (const TKind* entry = &Find(kind);; entry = &Find(entry->Base)) {
-        const auto it = entry->Events.find(event);
-        if (it != entry->Events.end())
-            return it->second;
-        if (entry->Base.empty())
-            throw Exception("Event " + event + " does not exist");
-    }
+    return Inherited(kind, &TKind::Events, event, "Event");
 }
 
 TClassRegistry& Registry()

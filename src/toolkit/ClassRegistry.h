@@ -42,6 +42,10 @@ private:
         std::map<std::string, TEventBinder> Events;
     };
     const TKind& Find(const std::string& kind) const;
+    // An entry of kind's table or of the nearest base kind's; what names the table in the error.
+    template <class T>
+    const T& Inherited(const std::string& kind, std::map<std::string, T> TKind::*table,
+                       const std::string& name, const char* what) const;
 
     std::map<std::string, TKind> m_kinds;
 };

@@ -31,7 +31,6 @@ constexpr TColor clFuchsia = RGBColor(255, 0, 255);
 constexpr TColor clAqua = RGBColor(0, 255, 255);
 constexpr TColor clWhite = RGBColor(255, 255, 255);
 
-constexpr TColor SystemColorBase = static_cast<TColor>(0x80000000u);
 constexpr TColor SystemColor(int index)
 {
     return static_cast<TColor>(0x80000000u | static_cast<std::uint32_t>(index));

@@ -33,7 +33,6 @@ TComponent::TComponent(TComponent* owner)
 
 TComponent::~TComponent()
 {
-    m_state |= csDestroying;
     const std::vector<TComponent*> notifies = m_freeNotifies;
     m_freeNotifies.clear();
     for (TComponent* other : notifies) {

@@ -10,8 +10,7 @@
 using TComponentState = std::uint32_t;
 enum TComponentStateFlag : std::uint32_t
 {
-    csLoading = 1u << 0,    // being built from a stored description
-    csDestroying = 1u << 1, // its destructor has started
+    csLoading = 1u << 0, // being built from a stored description
 };
 
 // A component belongs to an owner that destroys it. Whenever a component leaves its owner (it is
@@ -52,9 +51,6 @@ public:
 
     // Default: passes the notice on to every owned component. Overrides call this first.
     virtual void Notification(TComponent* component, TOperation operation);
-
-protected:
-    void MarkDestroying() { m_state |= csDestroying; }
 
 private:
     void DestroyComponents();

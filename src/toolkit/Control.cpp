@@ -85,7 +85,6 @@ void TControl::Init()
 
 TControl::~TControl()
 {
-    MarkDestroying();
     if (auto* own = dynamic_cast<TControlWidget*>(m_widget.data()))
         own->Detach();
     if (m_input)

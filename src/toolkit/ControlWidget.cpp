@@ -1,6 +1,5 @@
 #include "toolkit/ControlWidget.h"
 
-#include "toolkit/Application.h"
 #include "toolkit/Control.h"
 
 #include <QMouseEvent>

@@ -1,7 +1,5 @@
 #include "toolkit/CustomPanel.h"
 
-#include <QPainter>
-
 namespace {
 
 constexpr int DefaultWidth = 185;
@@ -132,28 +130,5 @@ void TCustomPanel::Paint()
 
 void TCustomPanel::PaintBorder(QPainter& painter)
 {
-    const int w = Width();
-    const int h = Height();
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    auto line = [&](int x, int y, int lw, int lh, TColor color) {
-        painter.fillRect(QRect(x, y, lw, lh), ColorToQColor(color));
-    };
-    if (!Ctl3D()) {
-        line(0, 0, w, 1, clWindowFrame);
-        line(0, h - 1, w, 1, clWindowFrame);
-        line(0, 0, 1, h, clWindowFrame);
-        line(w - 1, 0, 1, h, clWindowFrame);
-    } else {
-        // Sunken client edge: shadow over dark shadow at top-left, highlight over light at bottom-right.
-        line(0, 0, w - 1, 1, clBtnShadow);
-        line(0, 0, 1, h - 1, clBtnShadow);
-        line(0, h - 1, w, 1, clBtnHighlight);
-        line(w - 1, 0, 1, h, clBtnHighlight);
-        line(1, 1, w - 3, 1, cl3DDkShadow);
-        line(1, 1, 1, h - 3, cl3DDkShadow);
-        line(1, h - 2, w - 2, 1, cl3DLight);
-        line(w - 2, 1, 1, h - 2, cl3DLight);
-    }
-    painter.restore();
+    PaintSingleBorder(painter);
 }

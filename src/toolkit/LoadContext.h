@@ -1,7 +1,5 @@
 #pragma once
 
-#include "toolkit/Exception.h"
-
 #include <functional>
 #include <string>
 #include <vector>

@@ -15,7 +15,6 @@ public:
     {
         m_methods[name] = std::any(std::move(handler));
     }
-    bool Contains(const std::string& name) const { return m_methods.count(name) != 0; }
 
     // Throws Exception when there is no such method or it is of another event type.
     template <class F> F Get(const std::string& name) const

@@ -11,7 +11,6 @@ void TPicture::Assign(const TPersistent* source)
 {
     if (source == nullptr) {
         m_graphic.reset();
-        Changed();
         return;
     }
     const TGraphic* graphic = nullptr;
@@ -30,15 +29,12 @@ void TPicture::Assign(const TPersistent* source)
     } else {
         // Only bitmaps are copied; no other kind of graphic exists in the toolkit.
         TPersistent::Assign(source);
-        return;
     }
-    Changed();
 }
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 {
     m_graphic = std::move(graphic);
-    Changed();
 }
 
 TBitmap& TPicture::Bitmap()
@@ -58,10 +54,4 @@ void TPicture::AssignTo(TPersistent* dest) const
         return;
     }
     TPersistent::AssignTo(dest);
-}
-
-void TPicture::Changed()
-{
-    if (OnChange)
-        OnChange(this);
 }

@@ -2,7 +2,6 @@
 
 #include "toolkit/Graphic.h"
 
-#include <functional>
 #include <memory>
 
 class TBitmap;
@@ -24,14 +23,10 @@ public:
     // and an empty bitmap takes its place.
     TBitmap& Bitmap();
 
-    std::function<void(TPicture*)> OnChange;
-
 protected:
     // A held graphic of the destination's kind is handed over; anything else is an assignment error.
     void AssignTo(TPersistent* dest) const override;
 
 private:
-    void Changed();
-
     std::unique_ptr<TGraphic> m_graphic;
 };

@@ -51,26 +51,10 @@ void TStringGrid::Ctl3DChanged()
 
 void TStringGrid::PaintBorder(QPainter& painter)
 {
-    const int w = Width();
-    const int h = Height();
-    auto line = [&](int x, int y, int lw, int lh, TColor color) {
-        painter.fillRect(QRect(x, y, lw, lh), ColorToQColor(color));
-    };
-    if (!Ctl3D()) {
-        painter.setPen(QPen(ColorToQColor(clWindowFrame), 0));
-        painter.drawRect(QRect(0, 0, w - 1, h - 1));
-        return;
-    }
-    line(0, 0, w - 1, 1, clBtnShadow);
-    line(0, 0, 1, h - 1, clBtnShadow);
-    line(0, h - 1, w, 1, clBtnHighlight);
-    line(w - 1, 0, 1, h, clBtnHighlight);
-    line(1, 1, w - 3, 1, cl3DDkShadow);
-    line(1, 1, 1, h - 3, cl3DDkShadow);
-    line(1, h - 2, w - 2, 1, cl3DLight);
-    line(w - 2, 1, 1, h - 2, cl3DLight);
+    PaintSingleBorder(painter);
     // The corner between the two scroll bars.
-    painter.fillRect(QRect(2, 2, w - 4, h - 4), ColorToQColor(clBtnFace));
+    if (Ctl3D())
+        painter.fillRect(QRect(2, 2, Width() - 4, Height() - 4), ColorToQColor(clBtnFace));
 }
 
 void TStringGrid::SetColCount(int count)
@@ -164,10 +148,7 @@ void TStringGrid::SetCells(int col, int row, const std::string& text)
 
 void TStringGrid::SetCurrent(int col, int row)
 {
-    m_col = m_anchorCol = std::clamp(col, m_fixedCols, ColCount() - 1);
-    m_row = m_anchorRow = std::clamp(row, m_fixedRows, m_rowCount - 1);
-    ScrollInView(m_col, m_row);
-    Invalidate();
+    MoveCurrent(col, row, false);
 }
 
 TGridRect TStringGrid::Selection() const

@@ -1,5 +1,7 @@
 #include "toolkit/WinControl.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -11,7 +13,6 @@ TWinControl::TWinControl(TComponent* owner, QWidget* widget, QWidget* inputSourc
 
 TWinControl::~TWinControl()
 {
-    MarkDestroying();
     // The front-most child goes first.
     while (!m_controls.empty())
         delete m_controls.back();
@@ -91,4 +92,29 @@ bool TWinControl::MoveControl(TControl* control, bool toFront)
         m_controls.insert(m_controls.begin(), control);
     }
     return true;
+}
+
+void TWinControl::PaintSingleBorder(QPainter& painter) const
+{
+    const int w = Width();
+    const int h = Height();
+    auto line = [&](int x, int y, int lw, int lh, TColor color) {
+        painter.fillRect(QRect(x, y, lw, lh), ColorToQColor(color));
+    };
+    if (!Ctl3D()) {
+        line(0, 0, w, 1, clWindowFrame);
+        line(0, h - 1, w, 1, clWindowFrame);
+        line(0, 0, 1, h, clWindowFrame);
+        line(w - 1, 0, 1, h, clWindowFrame);
+        return;
+    }
+    // Shadow over dark shadow at top-left, highlight over light at bottom-right.
+    line(0, 0, w - 1, 1, clBtnShadow);
+    line(0, 0, 1, h - 1, clBtnShadow);
+    line(0, h - 1, w, 1, clBtnHighlight);
+    line(w - 1, 0, 1, h, clBtnHighlight);
+    line(1, 1, w - 3, 1, cl3DDkShadow);
+    line(1, 1, 1, h - 3, cl3DDkShadow);
+    line(1, h - 2, w - 2, 1, cl3DLight);
+    line(w - 2, 1, 1, h - 2, cl3DLight);
 }

@@ -31,6 +31,9 @@ protected:
 
     void FontChanged() override;
     virtual void Ctl3DChanged() { Invalidate(); }
+    // The single border around the client area: one pixel of clWindowFrame when flat, the sunken
+    // two-pixel client edge under Ctl3D.
+    void PaintSingleBorder(QPainter& painter) const;
     // Children are placed inside the border; call after the border's thickness changed.
     void PlaceChildren();
 
