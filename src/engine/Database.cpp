@@ -65,9 +65,7 @@ void TDatabase::Open()
 {
     if (Connected())
         return;
-    TAlias alias;
-    if (!FindAlias(m_name, alias))
-        throw EDatabaseError("Invalid alias name " + m_name);
+    const TAlias alias = AliasByName(m_name);
     if (!SameTextAscii(alias.Driver, "INTRBASE"))
         throw EDatabaseError("Cannot connect to database '" + m_name + "': driver " + alias.Driver +
                              " is not supported");
