@@ -135,6 +135,14 @@ void TDatabase::RequireTransaction() const
         throw EDatabaseError("No transaction is active on database '" + m_name + "'");
 }
 
+isc_tr_handle* TDatabase::StatementTransaction(TFbTransaction& own, const std::string& tpb)
+{
+    if (InTransaction())
+        return TransactionHandle();
+    own.Start(Handle(), tpb);
+    return own.Handle();
+}
+
 void TDatabase::Commit()
 {
     RequireTransaction();

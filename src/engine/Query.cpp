@@ -237,12 +237,7 @@ void TQuery::Open()
     TDatabase& database = ConnectedDatabase();
     PrepareParams();
     try {
-        if (database.InTransaction()) {
-            m_transaction = database.TransactionHandle();
-        } else {
-            m_ownTransaction.Start(database.Handle(), TFbTransaction::ReadOnly);
-            m_transaction = m_ownTransaction.Handle();
-        }
+        m_transaction = database.StatementTransaction(m_ownTransaction, TFbTransaction::ReadOnly);
         m_output.Reserve(16);
         PrepareStatement(database, m_statement, m_transaction, &m_output);
         const int type = StatementType(m_statement);
@@ -271,11 +266,7 @@ void TQuery::ExecSQL()
     TDatabase& database = ConnectedDatabase();
     PrepareParams();
     TFbTransaction own;
-    isc_tr_handle* transaction = database.TransactionHandle();
-    if (!database.InTransaction()) {
-        own.Start(database.Handle(), TFbTransaction::ReadWrite);
-        transaction = own.Handle();
-    }
+    isc_tr_handle* transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
     TFbStatement statement;
     PrepareStatement(database, statement, transaction, nullptr);
     Execute(database, statement, transaction);
@@ -714,11 +705,7 @@ void TQuery::WriteRecord()
 
     TDatabase& database = ConnectedDatabase();
     TFbTransaction own;
-    isc_tr_handle* transaction = database.TransactionHandle();
-    if (!database.InTransaction()) {
-        own.Start(database.Handle(), TFbTransaction::ReadWrite);
-        transaction = own.Handle();
-    }
+    isc_tr_handle* transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
     if (m_state == dsInsert)
         writer.Insert(database.Handle(), transaction);
     else if (writer.Update(database.Handle(), transaction) == 0)
