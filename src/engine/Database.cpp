@@ -3,6 +3,7 @@
 #include "engine/Alias.h"
 #include "engine/AsciiText.h"
 #include "engine/DatabaseError.h"
+#include "engine/FbStatement.h"
 #include "engine/Query.h"
 #include "engine/Session.h"
 
@@ -92,7 +93,7 @@ void TDatabase::Open()
         AddDpbText(dpb, isc_dpb_lc_ctype, alias.Charset, "character set name");
         dpb += static_cast<char>(isc_dpb_sql_dialect);
         dpb += static_cast<char>(1);
-        dpb += static_cast<char>(3);
+        dpb += static_cast<char>(SqlDialect);
         m_attachment.Attach(alias.ServerName, dpb);
     } catch (...) {
         Wipe(dpb);

@@ -2,6 +2,9 @@
 
 #include <ibase.h>
 
+// The SQL dialect of every attachment and statement: double quotes delimit names.
+constexpr unsigned short SqlDialect = 3;
+
 // Owns one DSQL statement handle; drops it (ignoring errors) when destroyed.
 class TFbStatement
 {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr unsigned short Dialect = 3;
-
 std::size_t AlignUp(std::size_t n, std::size_t to)
 {
     return (n + to - 1) / to * to;
@@ -155,12 +153,12 @@ void TQuery::PrepareStatement(TDatabase& database, TFbStatement& statement, isc_
     const auto length =
         m_statementText.size() <= 0xFFFF ? static_cast<unsigned short>(m_statementText.size()) : 0;
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_prepare(status, transaction, statement.Handle(), length, m_statementText.c_str(), Dialect,
+    if (isc_dsql_prepare(status, transaction, statement.Handle(), length, m_statementText.c_str(), SqlDialect,
                          output ? output->Get() : nullptr))
         EDBEngineError::Raise(status);
     if (output && output->Count() > (*output)->sqln) {
         output->Reserve(output->Count());
-        if (isc_dsql_describe(status, statement.Handle(), Dialect, output->Get()))
+        if (isc_dsql_describe(status, statement.Handle(), SqlDialect, output->Get()))
             EDBEngineError::Raise(status);
     }
 }
@@ -169,7 +167,7 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle
 {
     ISC_STATUS_ARRAY status;
     TSqlda input(static_cast<int>(m_paramSlots.size()));
-    if (isc_dsql_describe_bind(status, statement.Handle(), Dialect, input.Get()))
+    if (isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
         EDBEngineError::Raise(status);
     if (input->sqld != static_cast<int>(m_paramSlots.size()))
         throw EDatabaseError("The statement takes " + std::to_string(input->sqld) + " parameters but " +
@@ -226,7 +224,7 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle
             break;
         }
     }
-    if (isc_dsql_execute(status, transaction, statement.Handle(), Dialect, n ? input.Get() : nullptr))
+    if (isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect, n ? input.Get() : nullptr))
         EDBEngineError::Raise(status);
 }
 
@@ -324,7 +322,7 @@ bool TQuery::FetchRow()
     if (m_allFetched)
         return false;
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, m_statement.Handle(), Dialect, m_output.Get());
+    const ISC_STATUS rc = isc_dsql_fetch(status, m_statement.Handle(), SqlDialect, m_output.Get());
     if (rc == 100) {
         FinishFetching();
         return false;
