@@ -37,6 +37,20 @@ int TableMaxKey(const std::string& tableName, const std::string& alias)
     return max->Fields(0).AsInteger();
 }
 
+// Runs the action with the dataset's display updates suspended, resuming them however it ends.
+template <typename Action> bool WithControlsDisabled(TQuery& query, Action action)
+{
+    query.DisableControls();
+    try {
+        const bool result = action();
+        query.EnableControls();
+        return result;
+    } catch (...) {
+        query.EnableControls();
+        throw;
+    }
+}
+
 } // namespace
 
 TxQuery::TxQuery()
@@ -148,39 +162,23 @@ bool TxQuery::FindID(int key)
 {
     if (key == NoKeyID)
         return false;
-    bool found = false;
-    DisableControls();
-    try {
+    return WithControlsDisabled(*this, [&] {
         for (First(); !Eof(); Next()) {
-            if (GetID() == key) {
-                found = true;
-                break;
-            }
+            if (GetID() == key)
+                return true;
         }
-        if (!found)
-            First();
-    } catch (...) {
-        EnableControls();
-        throw;
-    }
-    EnableControls();
-    return found;
+        First();
+        return false;
+    });
 }
 
 bool TxQuery::RetrieveID(int key)
 {
     if (key == NoKeyID)
         return false;
-    bool found;
-    DisableControls();
-    try {
+    return WithControlsDisabled(*this, [&] {
         Close();
         Open();
-        found = FindID(key);
-    } catch (...) {
-        EnableControls();
-        throw;
-    }
-    EnableControls();
-    return found;
+        return FindID(key);
+    });
 }
