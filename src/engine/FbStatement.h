@@ -17,7 +17,6 @@ public:
     void Allocate(isc_db_handle* database);
     void Release() noexcept;
 
-    bool Allocated() const { return m_handle != 0; }
     isc_stmt_handle* Handle() { return &m_handle; }
 
 private:
