@@ -81,13 +81,13 @@ void TQuery::PrepareParams()
             text += '\n';
         text += m_sql[i];
     }
-    if (m_paramsParsed && text == m_parsedSql)
+    // Parsing the empty text gives the empty state a new query starts in.
+    if (text == m_parsedSql)
         return;
 
     std::vector<std::string> names;
     m_statementText = ConvertNamedParams(text, names);
     m_parsedSql = std::move(text);
-    m_paramsParsed = true;
 
     std::vector<std::unique_ptr<TParam>> params;
     m_paramSlots.clear();
