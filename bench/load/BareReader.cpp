@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr unsigned short Dialect = 3;
-
 // The statements of the catalog reader, line breaks and all.
 const char* const TablesSql = "select rdb$relation_name from rdb$relations\n"
                               "where coalesce(rdb$system_flag, 0) = 0\n"
@@ -98,11 +96,11 @@ int TBareReader::Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow
     TFbStatement statement;
     statement.Allocate(m_database.Handle());
     TSqlda output(16);
-    if (isc_dsql_prepare(status, transaction, statement.Handle(), 0, sql.c_str(), Dialect, output.Get()))
+    if (isc_dsql_prepare(status, transaction, statement.Handle(), 0, sql.c_str(), SqlDialect, output.Get()))
         EDBEngineError::Raise(status);
     if (output.Count() > output->sqln) {
         output.Reserve(output.Count());
-        if (isc_dsql_describe(status, statement.Handle(), Dialect, output.Get()))
+        if (isc_dsql_describe(status, statement.Handle(), SqlDialect, output.Get()))
             EDBEngineError::Raise(status);
     }
 
@@ -126,11 +124,11 @@ int TBareReader::Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow
         var.sqltype |= 1;
     }
 
-    if (isc_dsql_execute(status, transaction, statement.Handle(), Dialect, nullptr))
+    if (isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect, nullptr))
         EDBEngineError::Raise(status);
     int rows = 0;
     for (;;) {
-        const ISC_STATUS rc = isc_dsql_fetch(status, statement.Handle(), Dialect, output.Get());
+        const ISC_STATUS rc = isc_dsql_fetch(status, statement.Handle(), SqlDialect, output.Get());
         if (rc == 100)
             break;
         if (rc)

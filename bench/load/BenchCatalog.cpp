@@ -2,7 +2,6 @@
 
 #include "FbExec.h"
 
-#include "engine/DBEngineError.h"
 #include "engine/FbAttachment.h"
 #include "engine/FbTransaction.h"
 #include "engine/SqlQuote.h"

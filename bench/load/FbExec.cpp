@@ -1,10 +1,9 @@
 #include "FbExec.h"
 
 #include "engine/DBEngineError.h"
+#include "engine/FbStatement.h"
 
 namespace {
-
-constexpr unsigned short Dialect = 3;
 
 void AddText(std::string& dpb, char tag, const std::string& value)
 {
@@ -19,7 +18,7 @@ void FbExecImmediate(isc_db_handle* database, isc_tr_handle* transaction, const 
 {
     ISC_STATUS_ARRAY status;
     // A length of 0 makes the client measure the text.
-    if (isc_dsql_execute_immediate(status, database, transaction, 0, sql.c_str(), Dialect, nullptr))
+    if (isc_dsql_execute_immediate(status, database, transaction, 0, sql.c_str(), SqlDialect, nullptr))
         EDBEngineError::Raise(status);
 }
 
@@ -30,6 +29,6 @@ std::string EmbeddedSysdbaDpb()
     AddText(dpb, isc_dpb_lc_ctype, "WIN1251");
     dpb += static_cast<char>(isc_dpb_sql_dialect);
     dpb += static_cast<char>(1);
-    dpb += static_cast<char>(Dialect);
+    dpb += static_cast<char>(SqlDialect);
     return dpb;
 }

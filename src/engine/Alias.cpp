@@ -1,6 +1,7 @@
 #include "engine/Alias.h"
 
 #include "engine/AsciiText.h"
+#include "engine/DatabaseError.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -81,13 +82,11 @@ std::vector<TAlias> LoadAliases()
     return aliases;
 }
 
-bool FindAlias(const std::string& name, TAlias& alias)
+TAlias AliasByName(const std::string& name)
 {
-    for (TAlias& a : LoadAliases()) {
-        if (SameTextAscii(a.Name, name)) {
-            alias = std::move(a);
-            return true;
-        }
+    for (TAlias& alias : LoadAliases()) {
+        if (SameTextAscii(alias.Name, name))
+            return std::move(alias);
     }
-    return false;
+    throw EDatabaseError("Invalid alias name " + name);
 }

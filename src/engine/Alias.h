@@ -19,5 +19,5 @@ struct TAlias
 std::string AliasFilePath();
 // Read afresh on every call; a missing file holds no aliases. A repeated section is ignored.
 std::vector<TAlias> LoadAliases();
-// Alias names are compared without ASCII case.
-bool FindAlias(const std::string& name, TAlias& alias);
+// Alias names are compared without ASCII case; a name that is no alias raises "Invalid alias name X".
+TAlias AliasByName(const std::string& name);

@@ -5,12 +5,6 @@ EDBEngineError::EDBEngineError(const std::string& message, long sqlCode, long gd
 {
 }
 
-void EDBEngineError::Check(const ISC_STATUS* status)
-{
-    if (status[0] == 1 && status[1] != 0)
-        Raise(status);
-}
-
 void EDBEngineError::Raise(const ISC_STATUS* status)
 {
     const long sqlCode = isc_sqlcode(status);

@@ -15,8 +15,6 @@ public:
     // The first error code of the status vector (isc_... / gds code).
     long GdsCode() const { return m_gdsCode; }
 
-    // Throws when the status vector holds an error.
-    static void Check(const ISC_STATUS* status);
     [[noreturn]] static void Raise(const ISC_STATUS* status);
 
 private:

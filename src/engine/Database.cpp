@@ -3,6 +3,7 @@
 #include "engine/Alias.h"
 #include "engine/AsciiText.h"
 #include "engine/DatabaseError.h"
+#include "engine/FbStatement.h"
 #include "engine/Query.h"
 #include "engine/Session.h"
 
@@ -65,9 +66,7 @@ void TDatabase::Open()
 {
     if (Connected())
         return;
-    TAlias alias;
-    if (!FindAlias(m_name, alias))
-        throw EDatabaseError("Invalid alias name " + m_name);
+    const TAlias alias = AliasByName(m_name);
     if (!SameTextAscii(alias.Driver, "INTRBASE"))
         throw EDatabaseError("Cannot connect to database '" + m_name + "': driver " + alias.Driver +
                              " is not supported");
@@ -94,7 +93,7 @@ void TDatabase::Open()
         AddDpbText(dpb, isc_dpb_lc_ctype, alias.Charset, "character set name");
         dpb += static_cast<char>(isc_dpb_sql_dialect);
         dpb += static_cast<char>(1);
-        dpb += static_cast<char>(3);
+        dpb += static_cast<char>(SqlDialect);
         m_attachment.Attach(alias.ServerName, dpb);
     } catch (...) {
         Wipe(dpb);
@@ -135,6 +134,14 @@ void TDatabase::RequireTransaction() const
     RequireConnected();
     if (!InTransaction())
         throw EDatabaseError("No transaction is active on database '" + m_name + "'");
+}
+
+isc_tr_handle* TDatabase::StatementTransaction(TFbTransaction& own, const std::string& tpb)
+{
+    if (InTransaction())
+        return TransactionHandle();
+    own.Start(Handle(), tpb);
+    return own.Handle();
 }
 
 void TDatabase::Commit()

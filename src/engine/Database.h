@@ -42,6 +42,9 @@ private:
 
     isc_db_handle* Handle() { return m_attachment.Handle(); }
     isc_tr_handle* TransactionHandle() { return m_transaction.Handle(); }
+    // Where a statement runs: the explicit transaction when one is active, else own, started here
+    // with the parameter block.
+    isc_tr_handle* StatementTransaction(TFbTransaction& own, const std::string& tpb);
     void RegisterQuery(TQuery* query);
     void UnregisterQuery(TQuery* query) noexcept;
     void RequireConnected() const;

@@ -26,16 +26,27 @@ long long DaysFromCivil(int year, int month, int day)
     return era * 146097 + doe - 719468;
 }
 
-bool DecodeDateTime(double value, TDateTimeParts& parts)
+bool IsDateTimeInRange(double value)
 {
-    if (!std::isfinite(value) || value < FirstDateNumber || value >= LastDateNumber + 1)
-        return false;
-    auto days = static_cast<long long>(std::trunc(value));
-    long long ms = std::llround(std::fabs(value - static_cast<double>(days)) * 86400000.0);
-    if (ms >= 86400000) {
-        ms -= 86400000;
+    return std::isfinite(value) && value >= FirstDateNumber && value < LastDateNumber + 1;
+}
+
+void SplitDateTime(double value, long long unitsPerDay, long long& days, long long& units)
+{
+    days = static_cast<long long>(std::trunc(value));
+    units = std::llround(std::fabs(value - static_cast<double>(days)) * static_cast<double>(unitsPerDay));
+    if (units >= unitsPerDay) {
+        units -= unitsPerDay;
         ++days;
     }
+}
+
+bool DecodeDateTime(double value, TDateTimeParts& parts)
+{
+    if (!IsDateTimeInRange(value))
+        return false;
+    long long days, ms;
+    SplitDateTime(value, 86400000, days, ms);
     const long long unixDays = days - DaysFrom18991230To19700101;
     CivilFromDays(unixDays, parts.Year, parts.Month, parts.Day);
     parts.DayOfWeek = static_cast<int>(((unixDays + 4) % 7 + 7) % 7); // 1970-01-01 was a Thursday

@@ -27,4 +27,9 @@ constexpr double FirstDateNumber = -693593;
 constexpr double LastDateNumber = 2958465;
 
 // False for a value outside the dates Firebird can hold (or not finite).
+bool IsDateTimeInRange(double value);
+// The whole days of a value and its time of day in units of 1/unitsPerDay, rounded; a time that
+// rounds up to a whole day moves to the next day.
+void SplitDateTime(double value, long long unitsPerDay, long long& days, long long& units);
+// False for a value outside the dates Firebird can hold.
 bool DecodeDateTime(double value, TDateTimeParts& parts);

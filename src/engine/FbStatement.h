@@ -2,6 +2,9 @@
 
 #include <ibase.h>
 
+// The SQL dialect of every attachment and statement: double quotes delimit names.
+constexpr unsigned short SqlDialect = 3;
+
 // Owns one DSQL statement handle; drops it (ignoring errors) when destroyed.
 class TFbStatement
 {
@@ -14,7 +17,6 @@ public:
     void Allocate(isc_db_handle* database);
     void Release() noexcept;
 
-    bool Allocated() const { return m_handle != 0; }
     isc_stmt_handle* Handle() { return &m_handle; }
 
 private:

@@ -33,6 +33,17 @@ constexpr int IscDateOf18991230 = 15018;
 constexpr int IscDateOf19700101 = 40587;
 constexpr double TimeUnitsPerDay = 86400.0 * ISC_TIME_SECONDS_PRECISION;
 
+// Writes the parts a DATE, TIME or TIMESTAMP column holds.
+void SaveDateTime(char* p, short sqlType, ISC_DATE date, ISC_TIME time)
+{
+    if (sqlType == SQL_TYPE_DATE)
+        Save<ISC_DATE>(p, date);
+    else if (sqlType == SQL_TYPE_TIME)
+        Save<ISC_TIME>(p, time);
+    else
+        Save<ISC_TIMESTAMP>(p, ISC_TIMESTAMP{date, time});
+}
+
 std::string DateText(ISC_DATE date)
 {
     int year, month, day;
@@ -345,24 +356,13 @@ void TField::StoreFloat(char* row, double value) const
 
 void TField::StoreDateTime(char* row, double value) const
 {
-    if (!std::isfinite(value) || value < FirstDateNumber || value >= LastDateNumber + 1)
+    if (!IsDateTimeInRange(value))
         RaiseRange(FloatText(value));
     // The inverse of AsFloat: the whole part is the day, the distance from it the time of day.
-    double days = std::trunc(value);
-    auto units = static_cast<long long>(std::llround(std::fabs(value - days) * TimeUnitsPerDay));
-    if (units >= static_cast<long long>(TimeUnitsPerDay)) {
-        units -= static_cast<long long>(TimeUnitsPerDay);
-        days += 1;
-    }
-    char* p = row + m_column.Offset;
-    const auto date = static_cast<ISC_DATE>(days + IscDateOf18991230);
-    const auto time = static_cast<ISC_TIME>(units);
-    if (m_column.SqlType == SQL_TYPE_DATE)
-        Save<ISC_DATE>(p, date);
-    else if (m_column.SqlType == SQL_TYPE_TIME)
-        Save<ISC_TIME>(p, time);
-    else
-        Save<ISC_TIMESTAMP>(p, ISC_TIMESTAMP{date, time});
+    long long days, units;
+    SplitDateTime(value, static_cast<long long>(TimeUnitsPerDay), days, units);
+    SaveDateTime(row + m_column.Offset, m_column.SqlType, static_cast<ISC_DATE>(days + IscDateOf18991230),
+                 static_cast<ISC_TIME>(units));
     StoreNull(row, false);
 }
 
@@ -376,13 +376,7 @@ void TField::StoreDateTimeText(char* row, const std::string& value) const
     if (!valid || (type == SQL_TIMESTAMP && !hasDate) || (type == SQL_TYPE_DATE && !hasDate) ||
         (type == SQL_TYPE_TIME && !hasTime))
         throw EDatabaseError("'" + value + "' is not a valid date and time");
-    char* p = row + m_column.Offset;
-    if (type == SQL_TYPE_DATE)
-        Save<ISC_DATE>(p, date);
-    else if (type == SQL_TYPE_TIME)
-        Save<ISC_TIME>(p, time);
-    else
-        Save<ISC_TIMESTAMP>(p, ISC_TIMESTAMP{date, time});
+    SaveDateTime(row + m_column.Offset, type, date, time);
     StoreNull(row, false);
 }
 

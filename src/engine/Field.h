@@ -19,7 +19,6 @@ public:
 
     const std::string& FieldName() const { return m_column.Name; }
     TFieldType DataType() const { return m_column.DataType; }
-    int Index() const { return m_index; }
 
     bool IsNull() const;
     // Every type as text; NULL is "". CHAR loses its trailing blanks, VARCHAR stays as stored.

@@ -144,8 +144,7 @@ TNumberLayout Analyze(const std::string& section)
     for (std::size_t i = 0; i < section.size(); ++i) {
         const char c = section[i];
         if (IsQuote(c)) {
-            const std::size_t end = section.find(c, i + 1);
-            i = end == std::string::npos ? section.size() : end;
+            i = SkipQuoted(section, i) - 1;
         } else if (c == '0' || c == '#') {
             if (layout.HasPoint) {
                 ++layout.FracPlaceholders;
@@ -277,13 +276,13 @@ std::vector<std::string> Sections(const std::string& format)
             sections.emplace_back();
             continue;
         }
-        sections.back() += c;
         if (IsQuote(c)) {
-            const std::size_t end = format.find(c, i + 1);
-            const std::size_t stop = end == std::string::npos ? format.size() - 1 : end;
-            sections.back().append(format, i + 1, stop - i);
-            i = stop;
+            const std::size_t next = SkipQuoted(format, i);
+            sections.back().append(format, i, next - i);
+            i = next - 1;
+            continue;
         }
+        sections.back() += c;
     }
     return sections;
 }

@@ -1,18 +1,14 @@
 #include "engine/LiveSelect.h"
 
 #include "engine/AsciiText.h"
+#include "engine/SqlScan.h"
 
 #include <vector>
 
 namespace {
 
-bool IsWordChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-}
-
-// One token of the top level: a word (upper-cased), a quoted name ("\"" + name), or one other
-// character. Literals become "'" and everything inside parentheses is left out.
+// One token of the top level: a word (upper-cased), the opening quote alone for a literal or a
+// quoted name, or one other character. Everything inside parentheses is left out.
 std::vector<std::string> TopLevelTokens(const std::string& sql)
 {
     std::vector<std::string> tokens;
@@ -21,37 +17,26 @@ std::vector<std::string> TopLevelTokens(const std::string& sql)
     while (i < sql.size()) {
         const bool top = depth == 0;
         const char c = sql[i];
-        std::size_t next = i + 1;
+        std::size_t next = SkipSqlQuotedOrComment(sql, i);
         std::string token;
-        if (c == '\'' || c == '"') {
-            for (; next < sql.size(); ++next) {
-                if (sql[next] == c) {
-                    if (next + 1 < sql.size() && sql[next + 1] == c)
-                        ++next;
-                    else
-                        break;
-                }
-            }
-            token = c == '"' ? "\"" + sql.substr(i + 1, next - i - 1) : "'";
-            next = next < sql.size() ? next + 1 : next;
-        } else if (c == '-' && next < sql.size() && sql[next] == '-') {
-            next = sql.find('\n', i);
-            next = next == std::string::npos ? sql.size() : next;
-        } else if (c == '/' && next < sql.size() && sql[next] == '*') {
-            next = sql.find("*/", i + 2);
-            next = next == std::string::npos ? sql.size() : next + 2;
-        } else if (IsWordChar(c)) {
-            while (next < sql.size() && IsWordChar(sql[next]))
+        if (next != i) {
+            if (c == '\'' || c == '"')
+                token = std::string(1, c);
+        } else if (IsSqlNameChar(c)) {
+            while (next < sql.size() && IsSqlNameChar(sql[next]))
                 ++next;
             for (std::size_t k = i; k < next; ++k)
                 token += UpperAscii(sql[k]);
-        } else if (c == '(') {
-            ++depth;
-            token = "(";
-        } else if (c == ')') {
-            --depth;
-        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-            token = std::string(1, c);
+        } else {
+            ++next;
+            if (c == '(') {
+                ++depth;
+                token = "(";
+            } else if (c == ')') {
+                --depth;
+            } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+                token = std::string(1, c);
+            }
         }
         if (top && !token.empty())
             tokens.push_back(token);
@@ -62,7 +47,7 @@ std::vector<std::string> TopLevelTokens(const std::string& sql)
 
 bool IsName(const std::string& token)
 {
-    return !token.empty() && (token[0] == '"' || IsWordChar(token[0]));
+    return !token.empty() && (token[0] == '"' || IsSqlNameChar(token[0]));
 }
 
 } // namespace

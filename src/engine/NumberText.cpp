@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -24,6 +23,21 @@ void TrimBlanks(const std::string& text, const char*& first, const char*& last)
         ++first;
     while (last > first && (last[-1] == ' ' || last[-1] == '\t'))
         --last;
+}
+
+// The whole text, blanks around it and a leading '+' allowed, as a number of type T.
+template <typename T> T ParseNumber(const std::string& text, const char* what)
+{
+    const char* first;
+    const char* last;
+    TrimBlanks(text, first, last);
+    if (first < last && *first == '+')
+        ++first;
+    T value = 0;
+    const auto result = std::from_chars(first, last, value);
+    if (first == last || result.ec != std::errc() || result.ptr != last)
+        throw EDatabaseError("'" + text + "' is not a valid " + what + " value");
+    return value;
 }
 
 } // namespace
@@ -60,30 +74,12 @@ std::string ScaledText(std::int64_t value, int scale)
 
 std::int64_t ParseInteger(const std::string& text)
 {
-    const char* first;
-    const char* last;
-    TrimBlanks(text, first, last);
-    if (first < last && *first == '+')
-        ++first;
-    std::int64_t value = 0;
-    const auto result = std::from_chars(first, last, value);
-    if (first == last || result.ec != std::errc() || result.ptr != last)
-        throw EDatabaseError("'" + text + "' is not a valid integer value");
-    return value;
+    return ParseNumber<std::int64_t>(text, "integer");
 }
 
 double ParseFloat(const std::string& text)
 {
-    const char* first;
-    const char* last;
-    TrimBlanks(text, first, last);
-    if (first < last && *first == '+')
-        ++first;
-    double value = 0;
-    const auto result = std::from_chars(first, last, value);
-    if (first == last || result.ec != std::errc() || result.ptr != last)
-        throw EDatabaseError("'" + text + "' is not a valid floating point value");
-    return value;
+    return ParseNumber<double>(text, "floating point");
 }
 
 std::int64_t ParseScaled(const std::string& text, int scale)

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr unsigned short Dialect = 3;
-
 std::size_t AlignUp(std::size_t n, std::size_t to)
 {
     return (n + to - 1) / to * to;
@@ -83,13 +81,13 @@ void TQuery::PrepareParams()
             text += '\n';
         text += m_sql[i];
     }
-    if (m_paramsParsed && text == m_parsedSql)
+    // Parsing the empty text gives the empty state a new query starts in.
+    if (text == m_parsedSql)
         return;
 
     std::vector<std::string> names;
     m_statementText = ConvertNamedParams(text, names);
     m_parsedSql = std::move(text);
-    m_paramsParsed = true;
 
     std::vector<std::unique_ptr<TParam>> params;
     m_paramSlots.clear();
@@ -155,12 +153,12 @@ void TQuery::PrepareStatement(TDatabase& database, TFbStatement& statement, isc_
     const auto length =
         m_statementText.size() <= 0xFFFF ? static_cast<unsigned short>(m_statementText.size()) : 0;
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_prepare(status, transaction, statement.Handle(), length, m_statementText.c_str(), Dialect,
+    if (isc_dsql_prepare(status, transaction, statement.Handle(), length, m_statementText.c_str(), SqlDialect,
                          output ? output->Get() : nullptr))
         EDBEngineError::Raise(status);
     if (output && output->Count() > (*output)->sqln) {
         output->Reserve(output->Count());
-        if (isc_dsql_describe(status, statement.Handle(), Dialect, output->Get()))
+        if (isc_dsql_describe(status, statement.Handle(), SqlDialect, output->Get()))
             EDBEngineError::Raise(status);
     }
 }
@@ -169,7 +167,7 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle
 {
     ISC_STATUS_ARRAY status;
     TSqlda input(static_cast<int>(m_paramSlots.size()));
-    if (isc_dsql_describe_bind(status, statement.Handle(), Dialect, input.Get()))
+    if (isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
         EDBEngineError::Raise(status);
     if (input->sqld != static_cast<int>(m_paramSlots.size()))
         throw EDatabaseError("The statement takes " + std::to_string(input->sqld) + " parameters but " +
@@ -226,7 +224,7 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle
             break;
         }
     }
-    if (isc_dsql_execute(status, transaction, statement.Handle(), Dialect, n ? input.Get() : nullptr))
+    if (isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect, n ? input.Get() : nullptr))
         EDBEngineError::Raise(status);
 }
 
@@ -237,12 +235,7 @@ void TQuery::Open()
     TDatabase& database = ConnectedDatabase();
     PrepareParams();
     try {
-        if (database.InTransaction()) {
-            m_transaction = database.TransactionHandle();
-        } else {
-            m_ownTransaction.Start(database.Handle(), TFbTransaction::ReadOnly);
-            m_transaction = m_ownTransaction.Handle();
-        }
+        m_transaction = database.StatementTransaction(m_ownTransaction, TFbTransaction::ReadOnly);
         m_output.Reserve(16);
         PrepareStatement(database, m_statement, m_transaction, &m_output);
         const int type = StatementType(m_statement);
@@ -271,11 +264,7 @@ void TQuery::ExecSQL()
     TDatabase& database = ConnectedDatabase();
     PrepareParams();
     TFbTransaction own;
-    isc_tr_handle* transaction = database.TransactionHandle();
-    if (!database.InTransaction()) {
-        own.Start(database.Handle(), TFbTransaction::ReadWrite);
-        transaction = own.Handle();
-    }
+    isc_tr_handle* transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
     TFbStatement statement;
     PrepareStatement(database, statement, transaction, nullptr);
     Execute(database, statement, transaction);
@@ -333,7 +322,7 @@ bool TQuery::FetchRow()
     if (m_allFetched)
         return false;
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, m_statement.Handle(), Dialect, m_output.Get());
+    const ISC_STATUS rc = isc_dsql_fetch(status, m_statement.Handle(), SqlDialect, m_output.Get());
     if (rc == 100) {
         FinishFetching();
         return false;
@@ -714,11 +703,7 @@ void TQuery::WriteRecord()
 
     TDatabase& database = ConnectedDatabase();
     TFbTransaction own;
-    isc_tr_handle* transaction = database.TransactionHandle();
-    if (!database.InTransaction()) {
-        own.Start(database.Handle(), TFbTransaction::ReadWrite);
-        transaction = own.Handle();
-    }
+    isc_tr_handle* transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
     if (m_state == dsInsert)
         writer.Insert(database.Handle(), transaction);
     else if (writer.Update(database.Handle(), transaction) == 0)

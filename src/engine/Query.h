@@ -144,7 +144,6 @@ private:
 
     // Parameters: the text they were taken from, the text sent to the server, one entry per "?"
     // naming its parameter.
-    bool m_paramsParsed = false;
     std::string m_parsedSql;
     std::string m_statementText;
     std::vector<std::unique_ptr<TParam>> m_params;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr unsigned short Dialect = 3;
-
 // The count of rows the executed statement inserted, updated or deleted.
 int AffectedRows(TFbStatement& statement)
 {
@@ -86,11 +84,11 @@ int TRecordWriter::Run(isc_db_handle* database, isc_tr_handle* transaction, cons
     TFbStatement statement;
     statement.Allocate(database);
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_prepare(status, transaction, statement.Handle(), 0, sql.c_str(), Dialect, nullptr))
+    if (isc_dsql_prepare(status, transaction, statement.Handle(), 0, sql.c_str(), SqlDialect, nullptr))
         EDBEngineError::Raise(status);
     const int count = static_cast<int>(items.size());
     TSqlda input(count);
-    if (isc_dsql_describe_bind(status, statement.Handle(), Dialect, input.Get()))
+    if (isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
         EDBEngineError::Raise(status);
     input->sqld = static_cast<ISC_SHORT>(count);
 
@@ -115,7 +113,7 @@ int TRecordWriter::Run(isc_db_handle* database, isc_tr_handle* transaction, cons
             var.sqlind = &present;
         }
     }
-    if (isc_dsql_execute(status, transaction, statement.Handle(), Dialect, count ? input.Get() : nullptr))
+    if (isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect, count ? input.Get() : nullptr))
         EDBEngineError::Raise(status);
     return AffectedRows(statement);
 }

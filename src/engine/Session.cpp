@@ -56,10 +56,7 @@ void TSession::GetDatabaseNames(std::vector<std::string>& list)
 
 std::string TSession::GetAliasDriverName(const std::string& alias)
 {
-    TAlias found;
-    if (!FindAlias(alias, found))
-        throw EDatabaseError("Invalid alias name " + alias);
-    return found.Driver;
+    return AliasByName(alias).Driver;
 }
 
 void TSession::GetTableNames(const std::string& alias, const std::string& pattern, bool /*extensions*/,
@@ -95,9 +92,7 @@ TDatabase* TSession::OpenDatabase(const std::string& name)
 {
     if (TDatabase* database = FindDatabase(name))
         return database;
-    TAlias alias;
-    if (!FindAlias(name, alias))
-        throw EDatabaseError("Invalid alias name " + name);
+    AliasByName(name); // only aliases get a database object
     m_databases.push_back(std::make_unique<TDatabase>(name));
     return m_databases.back().get();
 }

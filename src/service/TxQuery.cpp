@@ -28,6 +28,29 @@ double NowDateTime()
     return static_cast<double>(days) + time / 86400;
 }
 
+// The greatest key of the table, 0 when it holds none. The alias line is written even for the
+// empty alias, which then names no database rather than DefaultAlias.
+int TableMaxKey(const std::string& tableName, const std::string& alias)
+{
+    const std::string column = GetKeyField(tableName, alias);
+    TxQueryPtr max = OpenQuery({"select max(" + column + ") from " + tableName, "#ALIAS=" + alias});
+    return max->Fields(0).AsInteger();
+}
+
+// Runs the action with the dataset's display updates suspended, resuming them however it ends.
+template <typename Action> bool WithControlsDisabled(TQuery& query, Action action)
+{
+    query.DisableControls();
+    try {
+        const bool result = action();
+        query.EnableControls();
+        return result;
+    } catch (...) {
+        query.EnableControls();
+        throw;
+    }
+}
+
 } // namespace
 
 TxQuery::TxQuery()
@@ -72,10 +95,7 @@ void TxQuery::HandleBeforePost(TQuery& dataSet)
         if (m_autoGenID == siGenID) {
             key.SetAsInteger(NextGenID(m_tableName, DatabaseName()));
         } else if (m_autoGenID == siMax) {
-            const std::string column = GetKeyField(m_tableName, DatabaseName());
-            TxQueryPtr max =
-                OpenQuery({"select max(" + column + ") from " + m_tableName, "#ALIAS=" + DatabaseName()});
-            const long long next = max->Fields(0).AsInteger() + 1LL;
+            const long long next = TableMaxKey(m_tableName, DatabaseName()) + 1LL;
             if (next > INT_MAX)
                 throw EDatabaseError("Table " + m_tableName + " holds the greatest key " +
                                      std::to_string(next - 1) + ": there is no next one");
@@ -135,49 +155,30 @@ int TxQuery::GetLastID()
 {
     if (m_autoGenID == siGenID || m_autoGenID == siTrigID)
         return LastGenID(m_tableName, DatabaseName());
-    const std::string column = GetKeyField(m_tableName, DatabaseName());
-    TxQueryPtr max =
-        OpenQuery({"select max(" + column + ") from " + m_tableName, "#ALIAS=" + DatabaseName()});
-    return max->Fields(0).AsInteger();
+    return TableMaxKey(m_tableName, DatabaseName());
 }
 
 bool TxQuery::FindID(int key)
 {
     if (key == NoKeyID)
         return false;
-    bool found = false;
-    DisableControls();
-    try {
+    return WithControlsDisabled(*this, [&] {
         for (First(); !Eof(); Next()) {
-            if (GetID() == key) {
-                found = true;
-                break;
-            }
+            if (GetID() == key)
+                return true;
         }
-        if (!found)
-            First();
-    } catch (...) {
-        EnableControls();
-        throw;
-    }
-    EnableControls();
-    return found;
+        First();
+        return false;
+    });
 }
 
 bool TxQuery::RetrieveID(int key)
 {
     if (key == NoKeyID)
         return false;
-    bool found;
-    DisableControls();
-    try {
+    return WithControlsDisabled(*this, [&] {
         Close();
         Open();
-        found = FindID(key);
-    } catch (...) {
-        EnableControls();
-        throw;
-    }
-    EnableControls();
-    return found;
+        return FindID(key);
+    });
 }

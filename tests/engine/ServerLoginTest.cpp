@@ -1,5 +1,4 @@
 #include "engine/DBEngineError.h"
-#include "engine/Query.h"
 #include "engine/Session.h"
 #include "support/DatabaseTest.h"
 #include "support/ServerUser.h"
@@ -14,15 +13,6 @@ class ServerLoginTest : public TDatabaseTest
 protected:
     ServerLoginTest() { Aliases.Add("SRV", Database.ConnectionString(), User.Name()); }
 
-    std::string CurrentUser()
-    {
-        TQuery query;
-        query.SetDatabaseName("SRV");
-        query.SQL() = {"select current_user from rdb$database"};
-        query.Open();
-        return query.Fields(0).AsString();
-    }
-
     TTestDatabase Database{Dir, "CREATE TABLE T (A INTEGER);", TTestDatabase::OnServer};
     TServerUser User{Database};
 };
@@ -30,7 +20,7 @@ protected:
 TEST_F(ServerLoginTest, RightPasswordConnectsAsTheUser)
 {
     Login.Accept("", User.Password());
-    EXPECT_EQ(CurrentUser(), User.Name());
+    EXPECT_EQ(CurrentUser("SRV"), User.Name());
     ASSERT_EQ(Login.Requests().size(), 1u);
     EXPECT_EQ(Login.Requests()[0].OfferedUser, User.Name());
     EXPECT_EQ(Session().FindDatabase("SRV")->Params(), std::vector<std::string>{"USER NAME=" + User.Name()});
@@ -40,7 +30,7 @@ TEST_F(ServerLoginTest, WrongPasswordGivesTheServersMessageAndChangesNothing)
 {
     Login.Accept("", User.Password() + "x");
     try {
-        CurrentUser();
+        CurrentUser("SRV");
         FAIL() << "a wrong password connected";
     } catch (const EDBEngineError& e) {
         EXPECT_STREQ(e.what(),
@@ -54,7 +44,7 @@ TEST_F(ServerLoginTest, WrongPasswordGivesTheServersMessageAndChangesNothing)
     EXPECT_TRUE(db->Params().empty());
 
     Login.Accept("", User.Password());
-    EXPECT_EQ(CurrentUser(), User.Name());
+    EXPECT_EQ(CurrentUser("SRV"), User.Name());
     EXPECT_EQ(Login.Requests().size(), 2u);
 }
 

@@ -1,6 +1,5 @@
 #include "engine/Session.h"
 #include "engine/DBEngineError.h"
-#include "engine/Query.h"
 #include "support/DatabaseTest.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +10,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class SessionTest : public TDatabaseTest
-{
-protected:
-    std::string CurrentUser(const std::string& alias)
-    {
-        TQuery query;
-        query.SetDatabaseName(alias);
-        query.SQL() = {"select current_user from rdb$database"};
-        query.Open();
-        return query.Fields(0).AsString();
-    }
-};
+using SessionTest = TDatabaseTest;
 
 TEST_F(SessionTest, AliasesComeFromTheFileReadAfreshWithoutAsciiCase)
 {

@@ -1,6 +1,7 @@
 #include "support/DatabaseTest.h"
 
 #include "engine/DatabaseError.h"
+#include "engine/Query.h"
 #include "engine/Session.h"
 
 TDatabaseTest::TDatabaseTest() = default;
@@ -27,4 +28,13 @@ std::string TDatabaseTest::ErrorOf(const std::function<void()>& action)
         return e.what();
     }
     return "(no error)";
+}
+
+std::string TDatabaseTest::CurrentUser(const std::string& alias)
+{
+    TQuery query;
+    query.SetDatabaseName(alias);
+    query.SQL() = {"select current_user from rdb$database"};
+    query.Open();
+    return query.Fields(0).AsString();
 }

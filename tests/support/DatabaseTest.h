@@ -24,6 +24,8 @@ protected:
     TTestDatabase& MakeDatabase(const std::string& alias, const std::string& script);
     // The message of the EDatabaseError the action raises, or "(no error)".
     static std::string ErrorOf(const std::function<void()>& action);
+    // CURRENT_USER of the alias's connection, connecting it first when it is not.
+    static std::string CurrentUser(const std::string& alias);
 
     TTempDir Dir;
     TTestAliases Aliases{Dir};

@@ -11,7 +11,6 @@ public:
     TTempDir(const TTempDir&) = delete;
     TTempDir& operator=(const TTempDir&) = delete;
 
-    const std::string& Path() const { return m_path; }
     std::string File(const std::string& name) const { return m_path + "/" + name; }
     // Lets the Firebird server (user firebird) create and open files here.
     void ShareWithServer() const;

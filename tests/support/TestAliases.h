@@ -19,7 +19,6 @@ public:
              const std::string& driver = "INTRBASE", const std::string& charset = std::string());
     // Replaces the whole file with the given text.
     void Write(const std::string& text);
-    const std::string& Path() const { return m_path; }
 
 private:
     std::string m_path;
