@@ -39,6 +39,7 @@ public:
 
 private:
     void RegisterFonts();
+    void StyleHints();
 
     bool m_initialized = false;
     bool m_fontsRegistered = false;

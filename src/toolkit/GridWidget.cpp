@@ -3,9 +3,13 @@
 #include "toolkit/Application.h"
 #include "toolkit/StringGrid.h"
 
+#include "toolkit/Cp1251.h"
+
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 TGridWidget::TGridWidget(TStringGrid* grid) : m_grid(grid)
 {
@@ -88,4 +92,27 @@ void TGridWidget::mouseMoveEvent(QMouseEvent* event)
 void TGridWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
+}
+
+bool TGridWidget::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || m_grid == nullptr)
+        return QAbstractScrollArea::viewportEvent(event);
+    const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+    int col = -1;
+    int row = -1;
+    m_grid->MouseToCell(at.x(), at.y(), col, row);
+    std::string hint;
+    if (col >= 0 && row >= 0)
+        Application().Guard([&] { hint = m_grid->CellHint(col, row); });
+    if (hint.empty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const TRect cell = m_grid->CellRect(col, row);
+    // Shown until the pointer leaves the cell, so the next cell asks for its own hint.
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Cp1251ToQString(hint), viewport(),
+                       QRect(cell.Left, cell.Top, cell.Width(), cell.Height()));
+    return true;
 }

@@ -279,6 +279,11 @@ int TStringGrid::RowAt(int y) const
     return row < m_rowCount ? row : -1;
 }
 
+std::string TStringGrid::CellHint(int col, int row)
+{
+    return OnCellHint ? OnCellHint(this, col, row) : std::string();
+}
+
 void TStringGrid::MouseToCell(int x, int y, int& col, int& row) const
 {
     col = ColumnAt(x);

@@ -40,6 +40,8 @@ enum TGridOption : std::uint32_t
 
 using TDrawCellEvent =
     std::function<void(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state)>;
+// The hint of a cell; empty text shows none.
+using TCellHintEvent = std::function<std::string(TObject* sender, int col, int row)>;
 
 // A grid of cells that never edits. Fixed columns and rows stay in place; the rest scrolls by
 // whole cells. A rectangle of non-fixed cells is selected by dragging or with Shift and the arrow
@@ -99,6 +101,10 @@ public:
     int BorderExtent() const override;
 
     TDrawCellEvent OnDrawCell;
+    // Asked when the pointer rests on a cell; the hint shows until the pointer leaves the cell.
+    TCellHintEvent OnCellHint;
+    // The hint of the cell, as OnCellHint gives it; empty without a handler.
+    std::string CellHint(int col, int row);
 
 protected:
     void Paint() override;

@@ -12,6 +12,9 @@ constexpr unsigned char Diskette = 0x3C;
 constexpr unsigned char RightWhiteArrow = 0xF0;
 constexpr unsigned char UpWhiteArrow = 0xF1;
 constexpr unsigned char BallotCross = 0xFB;
+constexpr unsigned char Folder = 0x30;
+constexpr unsigned char Bomb = 0x4D;
+constexpr unsigned char CircledOne = 0x81;
 
 int EmSize(const QFont& font)
 {
@@ -92,12 +95,49 @@ void DrawBallotCross(QPainter& p, int x0, int y0, int d)
     p.drawLine(right - 2, y0 + 1, x0 + 1, bottom - 2);
 }
 
+void DrawFolder(QPainter& p, int x0, int y0, int d)
+{
+    const int right = x0 + d - 1;
+    const int bottom = y0 + d - 1;
+    const int top = y0 + d / 4;
+    const int tab = d / 2;
+    p.drawPolygon(
+        QPolygon({QPoint(x0, top), QPoint(x0 + 1, top - 2), QPoint(x0 + tab - 1, top - 2),
+                  QPoint(x0 + tab, top), QPoint(right, top), QPoint(right, bottom), QPoint(x0, bottom)}));
+    p.drawLine(x0 + 1, top + 2, right - 1, top + 2);
+}
+
+void DrawBomb(QPainter& p, int x0, int y0, int d)
+{
+    // A round body low on the left, its fuse rising to the right with a spark.
+    const int body = d * 3 / 4;
+    const int top = y0 + d - body;
+    p.setBrush(p.pen().color());
+    p.drawEllipse(QRect(x0, top, body, body).adjusted(0, 0, -1, -1));
+    p.setBrush(Qt::NoBrush);
+    const QPoint neck(x0 + body * 3 / 4, top + 1);
+    const QPoint tip(x0 + d - 2, y0 + 1);
+    p.drawLine(neck, QPoint(neck.x() + 1, neck.y() - 1));
+    p.drawLine(QPoint(neck.x() + 1, neck.y() - 1), tip);
+    p.drawPoint(tip.x() + 1, tip.y() - 1);
+    p.drawPoint(tip.x() + 1, tip.y() + 1);
+}
+
+void DrawCircledOne(QPainter& p, int x0, int y0, int d)
+{
+    p.drawEllipse(QRect(x0, y0, d, d).adjusted(0, 0, -1, -1));
+    const int mid = x0 + d / 2;
+    p.drawLine(mid, y0 + 2, mid, y0 + d - 3);
+    p.drawLine(mid - 1, y0 + 3, mid, y0 + 2);
+    p.drawLine(mid - 1, y0 + d - 3, mid + 1, y0 + d - 3);
+}
+
 } // namespace
 
 bool HasSymbolPicture(unsigned char code)
 {
     return code == DocumentPage || code == Diskette || code == RightWhiteArrow || code == UpWhiteArrow ||
-           code == BallotCross;
+           code == BallotCross || code == Folder || code == Bomb || code == CircledOne;
 }
 
 int SymbolPictureWidth(const QFont& font)
@@ -135,6 +175,15 @@ void DrawSymbolPicture(QPainter& painter, unsigned char code, int x, int y, cons
         break;
     case BallotCross:
         DrawBallotCross(painter, x0, y0, d);
+        break;
+    case Folder:
+        DrawFolder(painter, x0, y0, d);
+        break;
+    case Bomb:
+        DrawBomb(painter, x0, y0, d);
+        break;
+    case CircledOne:
+        DrawCircledOne(painter, x0, y0, d);
         break;
     default:
         break;

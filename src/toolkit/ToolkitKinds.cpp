@@ -129,6 +129,7 @@ void RegisterGrid(TClassRegistry& r)
                                                                     {"goRangeSelect", goRangeSelect}}));
     });
     r.RegisterEvent("TStringGrid", "OnDrawCell", EventSlot(&TStringGrid::OnDrawCell));
+    r.RegisterEvent("TStringGrid", "OnCellHint", EventSlot(&TStringGrid::OnCellHint));
 }
 
 void RegisterForm(TClassRegistry& r)
