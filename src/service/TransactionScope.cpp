@@ -1,0 +1,37 @@
+#include "service/TransactionScope.h"
+
+#include "service/DBxServc.h"
+
+#include <exception>
+
+TTransactionScope::TTransactionScope(std::string alias) : m_alias(std::move(alias))
+{
+    StartTrans(m_alias);
+    m_open = true;
+}
+
+TTransactionScope::~TTransactionScope()
+{
+    Rollback();
+}
+
+void TTransactionScope::Commit()
+{
+    CommitTrans(m_alias);
+    m_open = false;
+}
+
+std::string TTransactionScope::Rollback() noexcept
+{
+    if (!m_open)
+        return std::string();
+    m_open = false;
+    try {
+        RollbackTrans(m_alias);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+    return std::string();
+}
