@@ -98,7 +98,7 @@ int main(int argc, char** argv)
 
         auto timeReader = [&] {
             const auto start = Clock::now();
-            reader.LoadPrivileges(user, list);
+            reader.LoadPrivileges({user, GranteeUser}, "SYSDBA", list);
             return MillisecondsSince(start);
         };
         TBareLoad bareLoad;

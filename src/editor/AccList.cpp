@@ -1,7 +1,5 @@
 #include "editor/AccList.h"
 
-#include "engine/AsciiText.h"
-
 #include <stdexcept>
 
 namespace {
@@ -32,67 +30,65 @@ void TAccList::Clear()
     m_items.clear();
 }
 
-TAccRec* TAccList::Find(const std::string& name) const
+TAccRec* TAccList::Find(std::string_view name, std::int32_t objType) const
 {
-    const auto it = m_byName.find(FoldObjName(name));
+    const auto it = m_byName.find(TKey{objType, name});
     return it == m_byName.end() ? nullptr : it->second;
 }
 
 void TAccList::Append(std::unique_ptr<TAccRec> rec)
 {
-    m_byName[FoldObjName(rec->ObjName)] = rec.get();
+    m_byName[TKey{rec->ObjType, rec->ObjName}] = rec.get();
     m_items.push_back(std::move(rec));
 }
 
-std::string FoldObjName(const std::string& name)
+TAccRec* FindAcc(const TAccList& list, std::string_view name, std::int32_t objType)
 {
-    std::string folded(name);
-    for (char& c : folded)
-        c = UpperAscii(c);
-    return folded;
+    return list.Find(name, objType);
 }
 
-TAccRec* FindAcc(const TAccList& list, const std::string& name)
+TAccRec& AddObject(TAccList& list, const std::string& name, std::int32_t objType)
 {
-    return list.Find(name);
+    if (TAccRec* rec = FindAcc(list, name, objType))
+        return *rec;
+    auto created = std::make_unique<TAccRec>();
+    created->ObjName = name;
+    created->ObjType = objType;
+    TAccRec& rec = *created;
+    list.Append(std::move(created));
+    return rec;
 }
 
-void AddAcc(TAccList& list, const std::string& name, const std::string& grantor, std::int32_t objType,
-            std::int32_t grantOption, char letter)
+void AddAcc(TAccList& list, const TCatalogRow& row, const std::string& editingUser)
 {
-    TAccRec* rec = FindAcc(list, name);
-    std::unique_ptr<TAccRec> created;
-    if (!rec) {
-        created = std::make_unique<TAccRec>();
-        rec = created.get();
-    }
-    rec->ObjName = name;
-    rec->ObjType = objType;
-    rec->GrantOpt = grantOption == 1;
-    if (letter == 'G') {
-        rec->GrantOpt = true;
-    } else if (bool* flag = rec->Flag(letter)) {
-        *flag = true;
-        *rec->Grantor(letter) = grantor;
-    }
-    if (created)
-        list.Append(std::move(created));
+    const TPrivilegeDef* def = FindCatalogPrivilege(row.Letter, row.ObjType);
+    if (def == nullptr)
+        return;
+    TAccRec& rec = AddObject(list, row.Object, row.ObjType);
+    rec.Grants.push_back(TGrantRow{def->Letter, row.Grantor, row.GrantOption, row.Field});
+    rec.*def->Flag = true;
+    std::string& shown = rec.*def->Grantor;
+    // The editing user's own grant first, so that it can be changed; of the others the same one
+    // whatever order the server sends the rows in.
+    if (shown.empty() || (shown != editingUser && (row.Grantor == editingUser || row.Grantor < shown)))
+        shown = row.Grantor;
+    if (row.GrantOption)
+        rec.GrantOpt = true;
 }
 
 void SetAcc(TAccList& list, int index, char letter, bool value, const std::string& user)
 {
     TAccRec& rec = list.Items(index);
-    if (letter == 'G') {
+    if (letter == GrantOptionLetter) {
         rec.GrantOpt = value;
         return;
     }
-    bool* flag = rec.Flag(letter);
-    if (!flag)
+    const TPrivilegeDef* fields = FindLetter(letter);
+    if (fields == nullptr)
         return;
-    std::string& grantor = *rec.Grantor(letter);
-    const std::int32_t applicableType = letter == 'X' ? ObjTypeProcedure : ObjTypeRelation;
-    if ((grantor == user || grantor.empty()) && rec.ObjType == applicableType)
-        *flag = value;
+    std::string& grantor = rec.*fields->Grantor;
+    if ((grantor == user || grantor.empty()) && FindPrivilege(letter, rec.ObjType) != nullptr)
+        rec.*fields->Flag = value;
     // A letter nobody has granted becomes the editing user's, whether or not it changed.
     if (grantor.empty())
         grantor = user;
@@ -101,7 +97,7 @@ void SetAcc(TAccList& list, int index, char letter, bool value, const std::strin
 bool GetAcc(const TAccList& list, int index, char letter)
 {
     const TAccRec& rec = list.Items(index);
-    if (letter == 'G')
+    if (letter == GrantOptionLetter)
         return rec.GrantOpt;
     const bool* flag = rec.Flag(letter);
     return flag ? *flag : false;
@@ -109,8 +105,11 @@ bool GetAcc(const TAccList& list, int index, char letter)
 
 char ColToPriv(std::int32_t col)
 {
-    static const char letters[] = {'S', 'I', 'U', 'D', 'R', 'X', 'G'};
-    if (col < 2 || col > 8)
-        return NoPriv;
-    return letters[col - 2];
+    if (col == GrantOptionCol)
+        return GrantOptionLetter;
+    for (int i = 0; i < PrivilegeDefCount; ++i) {
+        if (PrivilegeDefs[i].GridCol == col)
+            return PrivilegeDefs[i].Letter;
+    }
+    return NoPriv;
 }

@@ -2,15 +2,17 @@
 
 #include "editor/AccRec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-// The managed user's privilege records in grid-row order. Owns its records. Names are unique
-// when ASCII letters are compared without regard to case; an index by the folded name keeps
-// loading linear in the number of merged rows.
+// The managed grantee's privilege records in grid-row order. Owns its records. An object is its
+// exact name and its kind: "lower" and LOWER, or a sequence and a table of one name, are two
+// records. An index by both keeps loading linear in the number of merged rows.
 class TAccList
 {
 public:
@@ -20,22 +22,51 @@ public:
     const TAccRec& Items(int index) const;
     void Clear();
 
-    TAccRec* Find(const std::string& name) const;
+    TAccRec* Find(std::string_view name, std::int32_t objType) const;
     void Append(std::unique_ptr<TAccRec> rec);
 
 private:
+    struct TKey
+    {
+        std::int32_t Type;
+        std::string_view Name; // the record's own ObjName, which never changes once listed
+
+        bool operator==(const TKey& other) const { return Type == other.Type && Name == other.Name; }
+    };
+    struct TKeyHash
+    {
+        std::size_t operator()(const TKey& key) const
+        {
+            return std::hash<std::string_view>()(key.Name) * 31u + static_cast<std::size_t>(key.Type);
+        }
+    };
+
     std::vector<std::unique_ptr<TAccRec>> m_items;
-    std::unordered_map<std::string, TAccRec*> m_byName;
+    std::unordered_map<TKey, TAccRec*, TKeyHash> m_byName;
 };
 
-// Object names are equal when they match with a-z folded to A-Z; no other byte is folded.
-std::string FoldObjName(const std::string& name);
+// One row of RDB$USER_PRIVILEGES as the catalog reader hands it on.
+struct TCatalogRow
+{
+    std::string Object;
+    std::int32_t ObjType = ObjTypeRelation;
+    std::string Grantor;
+    // RDB$PRIVILEGE's letter.
+    char Letter = NoPriv;
+    // RDB$GRANT_OPTION is 1 (2, the admin option of role membership, is not a grant option).
+    bool GrantOption = false;
+    std::string Field;
+};
 
-TAccRec* FindAcc(const TAccList& list, const std::string& name);
-// Merges one catalog row, or a bare object when letter is the blank.
-void AddAcc(TAccList& list, const std::string& name, const std::string& grantor, std::int32_t objType,
-            std::int32_t grantOption, char letter);
-// Sets one letter on behalf of user: only letters that user granted, or nobody has, change.
+// The record of the object with exactly this name and type, or null.
+TAccRec* FindAcc(const TAccList& list, std::string_view name, std::int32_t objType);
+// The object's record, appended bare (no flags) when the list has none.
+TAccRec& AddObject(TAccList& list, const std::string& name, std::int32_t objType);
+// Merges one catalog row. Rows the grid does not show change nothing. Where several grantors
+// granted a letter the record shows the editing user's grant, else the first grantor by name.
+void AddAcc(TAccList& list, const TCatalogRow& row, const std::string& editingUser);
+// Sets one letter on behalf of user: only letters that user granted, or nobody has, change, and
+// only on objects they apply to; G switches the grant option of every object.
 void SetAcc(TAccList& list, int index, char letter, bool value, const std::string& user);
 bool GetAcc(const TAccList& list, int index, char letter);
 // The privilege letter shown in a grid column; the blank outside columns 2..8.

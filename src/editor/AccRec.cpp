@@ -2,40 +2,43 @@
 
 bool* TAccRec::Flag(char letter)
 {
-    switch (letter) {
-    case 'S':
-        return &Sel;
-    case 'I':
-        return &Ins;
-    case 'U':
-        return &Upd;
-    case 'D':
-        return &Del;
-    case 'R':
-        return &Ref;
-    case 'X':
-        return &Exe;
-    default:
-        return nullptr;
-    }
+    const TPrivilegeDef* def = FindLetter(letter);
+    return def != nullptr ? &(this->*def->Flag) : nullptr;
 }
 
 std::string* TAccRec::Grantor(char letter)
 {
-    switch (letter) {
-    case 'S':
-        return &SelGrantor;
-    case 'I':
-        return &InsGrantor;
-    case 'U':
-        return &UpdGrantor;
-    case 'D':
-        return &DelGrantor;
-    case 'R':
-        return &RefGrantor;
-    case 'X':
-        return &ExeGrantor;
-    default:
-        return nullptr;
+    const TPrivilegeDef* def = FindLetter(letter);
+    return def != nullptr ? &(this->*def->Grantor) : nullptr;
+}
+
+bool TAccRec::LoadedGrantOption() const
+{
+    for (const TGrantRow& row : Grants) {
+        if (row.GrantOption)
+            return true;
     }
+    return false;
+}
+
+bool TAccRec::Holds(char letter, const std::string& grantor) const
+{
+    for (const TGrantRow& row : Grants) {
+        if (row.Letter == letter && row.Grantor == grantor)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> TAccRec::ColumnsOnly(char letter, const std::string& grantor) const
+{
+    std::vector<std::string> columns;
+    for (const TGrantRow& row : Grants) {
+        if (row.Letter != letter || row.Grantor != grantor)
+            continue;
+        if (row.Field.empty())
+            return {};
+        columns.push_back(row.Field);
+    }
+    return columns;
 }

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "editor/Privileges.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// Object type codes of RDB$OBJECT_TYPE that the editor knows.
-constexpr std::int32_t ObjTypeRelation = 0;
-constexpr std::int32_t ObjTypeProcedure = 5;
+// One catalog row merged into a record: a privilege the managed grantee holds on the object.
+struct TGrantRow
+{
+    // The grid's letter (S, I, U, D, R or X).
+    char Letter = NoPriv;
+    std::string Grantor;
+    bool GrantOption = false;
+    // The column of a column-level grant; empty for the whole object.
+    std::string Field;
+};
 
-// The letter that stands for "no privilege letter".
-constexpr char NoPriv = ' ';
-
-// One object's privileges of the managed user, with one grantor per letter.
+// One object's privileges of the managed grantee. Each letter shows one grantor: the editing
+// user's own grant where there is one, else another grantor's; every row read stays in Grants,
+// as loaded, for the hints, the column marks and the change writer.
 // Field order follows the catalog reader's merge order: S, I, D, U, R, X, G.
 struct TAccRec
 {
@@ -28,12 +37,23 @@ struct TAccRec
     std::string RefGrantor;
     bool Exe = false;
     std::string ExeGrantor;
+    // On when any row of the object, whoever granted it, carries the grant option.
     bool GrantOpt = false;
     std::string GrantOptGrantor; // never written or read; kept for the record's shape
+
+    std::vector<TGrantRow> Grants;
 
     // The flag and grantor of one of S, I, U, D, R, X; null for any other letter.
     bool* Flag(char letter);
     const bool* Flag(char letter) const { return const_cast<TAccRec*>(this)->Flag(letter); }
     std::string* Grantor(char letter);
     const std::string* Grantor(char letter) const { return const_cast<TAccRec*>(this)->Grantor(letter); }
+
+    // As loaded: whether any row carries the grant option.
+    bool LoadedGrantOption() const;
+    // As loaded: whether the user holds the letter from that grantor, on the object or a column.
+    bool Holds(char letter, const std::string& grantor) const;
+    // The columns of the grantor's column-level grants of the letter when that grantor has no
+    // grant of it on the whole object; empty otherwise.
+    std::vector<std::string> ColumnsOnly(char letter, const std::string& grantor) const;
 };

@@ -11,13 +11,6 @@
 
 namespace {
 
-// Positions of the RDB$USER_PRIVILEGES columns in a select of all of them.
-constexpr int ColGrantor = 1;
-constexpr int ColPrivilege = 2;
-constexpr int ColGrantOption = 3;
-constexpr int ColRelationName = 4;
-constexpr int ColObjectType = 7;
-
 // Case-insensitive collation key of a code page 1251 name: capital letters, and the capital io
 // for the small one that upper-casing leaves alone.
 std::string CollationKey(const std::string& name)
@@ -30,27 +23,41 @@ std::string CollationKey(const std::string& name)
     return key;
 }
 
-// Ascending without case; of names equal without case the first one listed stays.
-std::vector<std::string> SortedUniqueNames(const std::vector<std::string>& names)
+// "(0, 5, 7, ...)": the object types the grid has rows for.
+std::string GridObjectTypes()
 {
-    std::vector<std::pair<std::string, const std::string*>> keyed;
-    keyed.reserve(names.size());
-    for (const std::string& name : names)
-        keyed.emplace_back(CollationKey(name), &name);
-    // std::string compares bytes as unsigned, so the Cyrillic capitals 192..223 sort in order.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    keyed.erase(std::unique(keyed.begin(), keyed.end(),
-                            [](const auto& a, const auto& b) { return a.first == b.first; }),
-                keyed.end());
-    std::vector<std::string> sorted;
-    sorted.reserve(keyed.size());
-    for (const auto& entry : keyed)
-        sorted.push_back(*entry.second);
-    return sorted;
+    std::string list;
+    for (int i = 0; i < ObjectKindCount; ++i)
+        list += (i == 0 ? "(" : ", ") + std::to_string(ObjectKinds[i].Code);
+    return list + ")";
+}
+
+std::string GranteeTypes()
+{
+    std::string list;
+    for (int i = 0; i < GranteeKindCount; ++i)
+        list += (i == 0 ? "(" : ", ") + std::to_string(GranteeKinds[i].Code);
+    return list + ")";
 }
 
 } // namespace
+
+const char* const PrivilegeRowColumns =
+    "rdb$relation_name, rdb$object_type, rdb$grantor, rdb$privilege, rdb$grant_option, rdb$field_name";
+const char* const SystemGrantor = "(system)";
+
+TCatalogRow ReadCatalogRow(TQuery& query)
+{
+    TCatalogRow row;
+    row.Object = query.Fields(0).AsString();
+    row.ObjType = query.Fields(1).AsInteger();
+    row.Grantor = query.Fields(2).IsNull() ? SystemGrantor : query.Fields(2).AsString();
+    const std::string letters = query.Fields(3).AsString();
+    row.Letter = letters.empty() ? NoPriv : letters[0];
+    row.GrantOption = query.Fields(4).AsInteger() == 1;
+    row.Field = query.Fields(5).AsString();
+    return row;
+}
 
 void TCatalogReader::LoadAliases(std::vector<std::string>& items)
 {
@@ -69,45 +76,73 @@ std::string TCatalogReader::GetLoginUser() const
     return query->Fields(0).AsString();
 }
 
-void TCatalogReader::LoadUsers(std::vector<std::string>& items) const
+void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees) const
 {
-    items.clear();
+    grantees.clear();
     TxQueryPtr query = OpenQuery(
-        AliasScript({"select distinct rdb$user from RDB$USER_PRIVILEGES", "order BY RDB$USER"}, m_alias));
+        AliasScript({"select distinct rdb$user, rdb$user_type from RDB$USER_PRIVILEGES",
+                     "where rdb$user_type in " + GranteeTypes(), "order BY RDB$USER, rdb$user_type"},
+                    m_alias));
+    TField& name = query->Fields(0);
+    TField& kind = query->Fields(1);
     for (; !query->Eof(); query->Next())
-        items.push_back(query->Fields(0).AsString());
+        grantees.push_back(TGrantee{name.AsString(), kind.AsInteger()});
+}
+
+TGrantee TCatalogReader::TypedGrantee(const std::string& name) const
+{
+    TxQueryPtr query = OpenQuery(AliasScript(
+        {"select count(*) from rdb$roles where rdb$role_name = " + QuoteSqlLiteral(name)}, m_alias));
+    return TGrantee{name, query->Fields(0).AsInteger() > 0 ? GranteeRole : GranteeUser};
 }
 
 void TCatalogReader::LoadObjects(TAccList& list) const
 {
     list.Clear();
-    std::vector<std::string> tables;
-    Session().GetTableNames(m_alias, "*.*", false, false, tables);
-    for (const std::string& name : SortedUniqueNames(tables))
-        AddAcc(list, name, std::string(), ObjTypeRelation, 0, NoPriv);
+    std::vector<std::string> lines;
+    for (int i = 0; i < ObjectKindCount; ++i) {
+        lines.push_back(std::string(i == 0 ? "select " : "union all select ") +
+                        std::to_string(ObjectKinds[i].Code) + ", " + ObjectKinds[i].CatalogNames);
+    }
+    lines.push_back("order by 2, 1");
 
-    TxQueryPtr procedures =
-        OpenQuery(AliasScript({"select * from rdb$procedures", "order by rdb$procedure_name"}, m_alias));
-    TField& procedureName = procedures->Fields(0);
-    for (; !procedures->Eof(); procedures->Next())
-        AddAcc(list, procedureName.AsString(), std::string(), ObjTypeProcedure, 0, NoPriv);
+    struct TEntry
+    {
+        int Group;
+        std::string Key;
+        std::string Name;
+        std::int32_t Type;
+    };
+    std::vector<TEntry> entries;
+    {
+        TxQueryPtr objects = OpenQuery(AliasScript(lines, m_alias));
+        TField& type = objects->Fields(0);
+        TField& name = objects->Fields(1);
+        for (; !objects->Eof(); objects->Next()) {
+            const TObjectKind* kind = FindObjectKind(type.AsInteger());
+            std::string text = name.AsString();
+            entries.push_back(TEntry{kind->Group, CollationKey(text), std::move(text), kind->Code});
+        }
+    }
+    // Names equal without case keep the server's (binary) order.
+    std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
+        return a.Group != b.Group ? a.Group < b.Group : a.Key < b.Key;
+    });
+    for (const TEntry& entry : entries)
+        AddObject(list, entry.Name, entry.Type);
 }
 
-int TCatalogReader::LoadPrivileges(const std::string& user, TAccList& list) const
+int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& editingUser,
+                                   TAccList& list) const
 {
     LoadObjects(list);
-    TxQueryPtr rows = OpenQuery(AliasScript(
-        {"select * from RDB$USER_PRIVILEGES", "where RDB$USER = " + QuoteSqlLiteral(user)}, m_alias));
-    TField& grantor = rows->Fields(ColGrantor);
-    TField& privilege = rows->Fields(ColPrivilege);
-    TField& grantOption = rows->Fields(ColGrantOption);
-    TField& relationName = rows->Fields(ColRelationName);
-    TField& objectType = rows->Fields(ColObjectType);
-    for (; !rows->Eof(); rows->Next()) {
-        const std::string letters = privilege.AsString();
-        const char letter = letters.empty() ? NoPriv : letters[0];
-        AddAcc(list, relationName.AsString(), grantor.AsString(), objectType.AsInteger(),
-               grantOption.AsInteger(), letter);
-    }
+    TxQueryPtr rows =
+        OpenQuery(AliasScript({std::string("select ") + PrivilegeRowColumns + " from RDB$USER_PRIVILEGES",
+                               "where RDB$USER = " + QuoteSqlLiteral(grantee.Name) +
+                                   " and rdb$user_type = " + std::to_string(grantee.Kind),
+                               "and rdb$object_type in " + GridObjectTypes()},
+                              m_alias));
+    for (; !rows->Eof(); rows->Next())
+        AddAcc(list, ReadCatalogRow(*rows), editingUser);
     return list.Count();
 }

@@ -5,7 +5,16 @@
 #include <string>
 #include <vector>
 
-// Reads which aliases, users, objects and privileges exist. Every statement goes through the
+class TQuery;
+
+// The columns of RDB$USER_PRIVILEGES that every privilege row is read with, in this order.
+extern const char* const PrivilegeRowColumns;
+// The current row of a query selecting PrivilegeRowColumns. The engine's own grants (to PUBLIC,
+// on system tables) have no grantor and read as SystemGrantor, which no login matches.
+TCatalogRow ReadCatalogRow(TQuery& query);
+extern const char* const SystemGrantor;
+
+// Reads which aliases, grantees, objects and privileges exist. Every statement goes through the
 // query service to the alias's database; nothing here changes the database. The window's
 // operations of the same names delegate here and move the results into its controls.
 class TCatalogReader
@@ -18,13 +27,17 @@ public:
 
     // The user the server runs the connection under.
     std::string GetLoginUser() const;
-    // Every grantee named in the catalog, ordered by name.
-    void LoadUsers(std::vector<std::string>& items) const;
-    // Empties the list and fills it with one bare record per relation (sorted without case, each
-    // once), then per procedure (in the server's name order).
+    // Every grantee of a kind the editor can write to, each once per kind, by name.
+    void LoadUsers(std::vector<TGrantee>& grantees) const;
+    // A name the administrator typed: the role of that name if the database has one, else a user.
+    TGrantee TypedGrantee(const std::string& name) const;
+    // Empties the list and fills it with one bare record per object the grid edits, in groups:
+    // relations, then procedures, functions and packages, then sequences and exceptions, each
+    // group sorted by name without regard to case (both names of a case pair stay).
     void LoadObjects(TAccList& list) const;
-    // LoadObjects, then merges the user's privilege rows. Returns the number of records.
-    int LoadPrivileges(const std::string& user, TAccList& list) const;
+    // LoadObjects, then merges the grantee's privilege rows on those kinds of objects, with the
+    // editing user's grants shown first. Returns the number of records.
+    int LoadPrivileges(const TGrantee& grantee, const std::string& editingUser, TAccList& list) const;
 
 private:
     std::string m_alias;

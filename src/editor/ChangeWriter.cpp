@@ -1,161 +1,347 @@
 #include "editor/ChangeWriter.h"
 
 #include "editor/AliasScript.h"
+#include "editor/CatalogReader.h"
 #include "engine/SqlQuote.h"
 #include "service/DBxServc.h"
+#include "service/TransactionScope.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace {
 
-constexpr char WrittenLetters[] = {'S', 'I', 'U', 'D', 'R', 'X'};
+using TObjectKey = std::pair<std::int32_t, std::string>;
+using TRowsByObject = std::map<TObjectKey, std::vector<TGrantRow>>;
 
-const char* PrivilegeKeyword(char letter)
+// Names per statement when reading rows back: the IN list stays well below the server's limit.
+constexpr std::size_t NamesPerRead = 100;
+
+bool RowLess(const TGrantRow& a, const TGrantRow& b)
 {
-    switch (letter) {
-    case 'S':
-        return "SELECT";
-    case 'I':
-        return "INSERT";
-    case 'U':
-        return "UPDATE";
-    case 'D':
-        return "DELETE";
-    case 'R':
-        return "REFERENCES";
-    default:
-        return "EXECUTE";
-    }
+    return std::tie(a.Letter, a.Grantor, a.Field, a.GrantOption) <
+           std::tie(b.Letter, b.Grantor, b.Field, b.GrantOption);
 }
 
-// The object of a GRANT or REVOKE; empty for object types no statement here can name.
-std::string ObjectClause(const TAccRec& rec)
+bool SameRows(std::vector<TGrantRow> a, std::vector<TGrantRow> b)
 {
-    const std::string name = QuoteSqlIdentifier(rec.ObjName);
-    switch (rec.ObjType) {
-    case ObjTypeRelation:
-        return name;
-    case ObjTypeProcedure:
-        return "PROCEDURE " + name;
-    case 15:
-        return "FUNCTION " + name;
-    case 18:
-        return "PACKAGE " + name;
-    default:
-        return std::string();
-    }
+    std::sort(a.begin(), a.end(), RowLess);
+    std::sort(b.begin(), b.end(), RowLess);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TGrantRow& x, const TGrantRow& y) {
+        return !RowLess(x, y) && !RowLess(y, x);
+    });
 }
 
-// The connected user's current rows of one letter on one object to the managed user.
-struct TOwnRows
+std::vector<TGrantRow> RowsOf(const std::vector<TGrantRow>& rows, char letter, const std::string& grantor,
+                              bool own)
 {
-    int Whole = 0;
-    int WholeGrantOption = 0;
-    int Columns = 0;
+    std::vector<TGrantRow> result;
+    for (const TGrantRow& row : rows) {
+        if ((letter == NoPriv || row.Letter == letter) && (row.Grantor == grantor) == own)
+            result.push_back(row);
+    }
+    return result;
+}
+
+// What the connected user's marks ask of one privilege of a record.
+struct TLetterChange
+{
+    const TPrivilegeDef* Def;
+    bool Wanted;
+    bool Changed;
 };
 
-using TOwnRowKey = std::tuple<std::string, int, char>;
+std::vector<TLetterChange> LetterChanges(const TAccRec& rec, const std::string& connected)
+{
+    std::vector<TLetterChange> changes;
+    const bool optionChanged = rec.GrantOpt != rec.LoadedGrantOption();
+    for (int i = 0; i < PrivilegeDefCount; ++i) {
+        const TPrivilegeDef& def = PrivilegeDefs[i];
+        if (!AppliesTo(def, rec.ObjType))
+            continue;
+        const bool held = rec.Holds(def.Letter, connected);
+        // A cell showing another grantor's mark says nothing about the connected user's grant,
+        // which it would show first if there were one.
+        const bool wanted = rec.*def.Grantor == connected ? rec.*def.Flag : held;
+        changes.push_back(TLetterChange{&def, wanted, wanted != held || (wanted && optionChanged)});
+    }
+    return changes;
+}
+
+bool IsChanged(const TAccRec& rec, const std::string& connected)
+{
+    for (const TLetterChange& change : LetterChanges(rec, connected)) {
+        if (change.Changed)
+            return true;
+    }
+    return false;
+}
+
+std::string ObjectClause(const TAccRec& rec)
+{
+    const TObjectKind* kind = FindObjectKind(rec.ObjType);
+    const std::string name = QuoteSqlIdentifier(rec.ObjName);
+    return *kind->SqlWord == '\0' ? name : std::string(kind->SqlWord) + " " + name;
+}
+
+std::string ObjectLabel(const TAccRec& rec)
+{
+    const TObjectKind* kind = FindObjectKind(rec.ObjType);
+    return rec.ObjType == ObjTypeRelation ? rec.ObjName : rec.ObjName + " (" + kind->Name + ")";
+}
+
+// Builds the statements of one object.
+class TStatementBuilder
+{
+public:
+    TStatementBuilder(const TAccRec& rec, const TGrantee& grantee, const std::string& connected,
+                      bool nameGrantor)
+        : m_rec(rec), m_grantee(grantee.SqlClause()),
+          m_grantedBy(nameGrantor ? " GRANTED BY " + QuoteSqlIdentifier(connected) : std::string())
+    {
+    }
+
+    void Grant(const TPrivilegeDef& def, const std::vector<std::string>& columns, bool option,
+               std::vector<std::string>& out) const
+    {
+        out.push_back("GRANT " + Privilege(def, columns) + " ON " + ObjectClause(m_rec) + " TO " + m_grantee +
+                      (option ? " WITH GRANT OPTION" : "") + m_grantedBy);
+    }
+
+    void Revoke(const TPrivilegeDef& def, const std::vector<std::string>& columns, bool optionOnly,
+                std::vector<std::string>& out) const
+    {
+        out.push_back("REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") +
+                      Privilege(def, columns) + " ON " + ObjectClause(m_rec) + " FROM " + m_grantee +
+                      m_grantedBy);
+    }
+
+private:
+    static std::string Privilege(const TPrivilegeDef& def, const std::vector<std::string>& columns)
+    {
+        std::string text = def.Keyword;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            text += (i == 0 ? " (" : ", ") + QuoteSqlIdentifier(columns[i]);
+        return columns.empty() ? text : text + ")";
+    }
+
+    const TAccRec& m_rec;
+    std::string m_grantee;
+    std::string m_grantedBy;
+};
+
+// The statements of one changed privilege, given the connected user's current rows of it, and
+// the rows of it the connected user holds once they have run.
+std::vector<TGrantRow> PlanLetter(const TAccRec& rec, const TLetterChange& change,
+                                  const std::vector<TGrantRow>& current, const TStatementBuilder& builder,
+                                  const std::string& connected, std::vector<std::string>& statements)
+{
+    const TPrivilegeDef& def = *change.Def;
+    if (!change.Changed)
+        return current;
+    if (!change.Wanted) {
+        // On the whole object it takes the column-level rows of the letter with it.
+        if (!current.empty())
+            builder.Revoke(def, {}, false, statements);
+        return {};
+    }
+    if (current.empty()) {
+        builder.Grant(def, {}, rec.GrantOpt, statements);
+        return {TGrantRow{def.Letter, connected, rec.GrantOpt, std::string()}};
+    }
+    if (rec.GrantOpt == rec.LoadedGrantOption())
+        return current;
+    // Only the grant option changes; every grant keeps its shape.
+    bool whole = false;
+    std::vector<std::string> columns;
+    std::vector<TGrantRow> expected = current;
+    for (TGrantRow& row : expected) {
+        if (row.GrantOption == rec.GrantOpt)
+            continue;
+        row.GrantOption = rec.GrantOpt;
+        if (row.Field.empty())
+            whole = true;
+        else
+            columns.push_back(row.Field);
+    }
+    for (const bool onColumns : {false, true}) {
+        if (onColumns ? columns.empty() : !whole)
+            continue;
+        const std::vector<std::string>& these = onColumns ? columns : std::vector<std::string>();
+        if (rec.GrantOpt)
+            builder.Grant(def, these, true, statements);
+        else
+            builder.Revoke(def, these, true, statements);
+    }
+    return expected;
+}
+
+struct TObjectPlan
+{
+    const TAccRec* Rec;
+    std::vector<std::string> Statements;
+    // Every row the object should have once the statements ran.
+    std::vector<TGrantRow> Expected;
+};
+
+TObjectPlan PlanObject(const TAccRec& rec, const std::vector<TGrantRow>& current, const TGrantee& grantee,
+                       const std::string& connected, bool nameGrantor)
+{
+    TObjectPlan plan{&rec, {}, RowsOf(current, NoPriv, connected, false)};
+    const TStatementBuilder builder(rec, grantee, connected, nameGrantor);
+    for (const TLetterChange& change : LetterChanges(rec, connected)) {
+        const std::vector<TGrantRow> own = RowsOf(current, change.Def->Letter, connected, true);
+        for (TGrantRow& row : PlanLetter(rec, change, own, builder, connected, plan.Statements))
+            plan.Expected.push_back(std::move(row));
+    }
+    return plan;
+}
+
+// What of an object did not come out as planned, for the message; empty when all did.
+std::string Differences(const TObjectPlan& plan, const std::vector<TGrantRow>& actual,
+                        const std::string& connected)
+{
+    std::string letters;
+    auto add = [&letters](const std::string& text) { letters += (letters.empty() ? "" : ", ") + text; };
+    for (const TLetterChange& change : LetterChanges(*plan.Rec, connected)) {
+        const char letter = change.Def->Letter;
+        std::vector<TGrantRow> expected = RowsOf(plan.Expected, letter, connected, true);
+        std::vector<TGrantRow> got = RowsOf(actual, letter, connected, true);
+        if (SameRows(expected, got))
+            continue;
+        for (std::vector<TGrantRow>* rows : {&expected, &got})
+            for (TGrantRow& row : *rows)
+                row.GrantOption = false;
+        add(std::string(change.Def->Name) + (SameRows(expected, got) ? " (grant option)" : ""));
+    }
+    if (!SameRows(RowsOf(plan.Expected, NoPriv, connected, false), RowsOf(actual, NoPriv, connected, false)))
+        add("other grantors' privileges");
+    return letters;
+}
 
 } // namespace
 
-std::vector<TAccRec> TChangeWriter::Snapshot(const TAccList& list)
+namespace {
+
+// The grantee's rows on the given objects, by object.
+TRowsByObject ReadRows(const std::string& alias, const std::vector<const TAccRec*>& objects,
+                       const TGrantee& grantee)
 {
-    std::vector<TAccRec> records;
-    records.reserve(static_cast<std::size_t>(list.Count()));
-    for (int i = 0; i < list.Count(); ++i)
-        records.push_back(list.Items(i));
-    return records;
+    TRowsByObject rows;
+    std::set<std::string> names;
+    for (const TAccRec* rec : objects) {
+        rows[{rec->ObjType, rec->ObjName}];
+        names.insert(rec->ObjName);
+    }
+    for (auto next = names.begin(); next != names.end();) {
+        std::string in;
+        for (std::size_t n = 0; n < NamesPerRead && next != names.end(); ++n, ++next)
+            in += (in.empty() ? "" : ", ") + QuoteSqlLiteral(*next);
+        TxQueryPtr query =
+            OpenQuery(AliasScript({std::string("select ") + PrivilegeRowColumns + " from rdb$user_privileges",
+                                   "where rdb$user = " + QuoteSqlLiteral(grantee.Name) +
+                                       " and rdb$user_type = " + std::to_string(grantee.Kind),
+                                   "and rdb$relation_name in (" + in + ")"},
+                                  alias));
+        for (; !query->Eof(); query->Next()) {
+            TCatalogRow row = ReadCatalogRow(*query);
+            const auto found = rows.find({row.ObjType, row.Object});
+            const TPrivilegeDef* def = FindCatalogPrivilege(row.Letter, row.ObjType);
+            if (found != rows.end() && def != nullptr)
+                found->second.push_back(
+                    TGrantRow{def->Letter, std::move(row.Grantor), row.GrantOption, std::move(row.Field)});
+        }
+    }
+    return rows;
 }
+
+std::vector<const TAccRec*> ChangedRecords(const TAccList& list, const std::string& connected)
+{
+    std::vector<const TAccRec*> changed;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (IsChanged(list.Items(i), connected))
+            changed.push_back(&list.Items(i));
+    }
+    return changed;
+}
+
+std::vector<TObjectPlan> Plan(const std::vector<const TAccRec*>& changed, const TRowsByObject& current,
+                              const TGrantee& grantee, const std::string& connected, bool nameGrantor)
+{
+    std::vector<TObjectPlan> plans;
+    for (const TAccRec* rec : changed)
+        plans.push_back(
+            PlanObject(*rec, current.at({rec->ObjType, rec->ObjName}), grantee, connected, nameGrantor));
+    return plans;
+}
+
+} // namespace
 
 bool TChangeWriter::HasGranted(const std::string& user) const
 {
     TxQueryPtr query = OpenQuery(AliasScript(
-        {"select * from rdb$user_privileges", "where rdb$grantor = " + QuoteSqlLiteral(user)}, m_alias));
-    return !query->FieldByName("rdb$grantor").AsString().empty();
+        {"select first 1 1 from rdb$user_privileges", "where rdb$grantor = " + QuoteSqlLiteral(user)},
+        m_alias));
+    return !query->Eof();
 }
 
-std::vector<std::string> TChangeWriter::Statements(const TAccList& list, const std::vector<TAccRec>& loaded,
-                                                   const std::string& managedUser,
+bool TChangeWriter::MayNameGrantor() const
+{
+    // Firebird 3 lets only these use GRANTED BY; the owner of the database is RDB$DATABASE's.
+    TxQueryPtr query =
+        OpenQuery(AliasScript({"select count(*) from rdb$relations",
+                               "where rdb$relation_name = 'RDB$DATABASE' and (current_user = 'SYSDBA'",
+                               "or current_role = 'RDB$ADMIN' or current_user = rdb$owner_name)"},
+                              m_alias));
+    return query->Fields(0).AsInteger() > 0;
+}
+
+std::vector<std::string> TChangeWriter::Statements(const TAccList& list, const TGrantee& grantee,
                                                    const std::string& connectedUser) const
 {
-    std::map<TOwnRowKey, TOwnRows> own;
-    {
-        TxQueryPtr rows = OpenQuery(AliasScript({"select rdb$relation_name, rdb$object_type, rdb$privilege,",
-                                                 "rdb$grant_option, rdb$field_name from rdb$user_privileges",
-                                                 "where rdb$user = " + QuoteSqlLiteral(managedUser),
-                                                 "and rdb$grantor = " + QuoteSqlLiteral(connectedUser)},
-                                                m_alias));
-        for (; !rows->Eof(); rows->Next()) {
-            const std::string letter = rows->Fields(2).AsString();
-            TOwnRows& entry = own[{rows->Fields(0).AsString(), rows->Fields(1).AsInteger(),
-                                   letter.empty() ? NoPriv : letter[0]}];
-            if (rows->Fields(4).IsNull()) {
-                ++entry.Whole;
-                entry.WholeGrantOption = rows->Fields(3).AsInteger();
-            } else {
-                ++entry.Columns;
-            }
-        }
-    }
-
-    const std::string grantee = QuoteSqlIdentifier(managedUser);
+    const std::vector<const TAccRec*> changed = ChangedRecords(list, connectedUser);
+    if (changed.empty())
+        return {};
     std::vector<std::string> statements;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TAccRec& rec = list.Items(i);
-        // Without its loaded state a record's edits cannot be told apart; the list is rebuilt on
-        // every load, so this only guards against a caller's mismatch.
-        if (static_cast<std::size_t>(i) >= loaded.size() || loaded[i].ObjName != rec.ObjName)
-            continue;
-        const TAccRec& before = loaded[i];
-        const std::string object = ObjectClause(rec);
-        if (object.empty())
-            continue;
-        const int grantOption = rec.GrantOpt ? 1 : 0;
-        for (char letter : WrittenLetters) {
-            if (*rec.Grantor(letter) != connectedUser)
-                continue;
-            const bool set = *rec.Flag(letter);
-            if (set == *before.Flag(letter) && rec.GrantOpt == before.GrantOpt)
-                continue;
-
-            const auto found = own.find({rec.ObjName, rec.ObjType, letter});
-            const TOwnRows rows = found == own.end() ? TOwnRows() : found->second;
-            const std::string on = std::string(PrivilegeKeyword(letter)) + " ON " + object;
-            const std::string revoke = "REVOKE " + on + " FROM " + grantee;
-            const std::string grant =
-                "GRANT " + on + " TO " + grantee + (grantOption ? " WITH GRANT OPTION" : "");
-
-            if (!set) {
-                if (rows.Whole + rows.Columns > 0)
-                    statements.push_back(revoke);
-            } else if (rows.Whole == 1 && rows.Columns == 0) {
-                // One whole-object row already: only its grant option may need to change.
-                if (rows.WholeGrantOption == 1 && grantOption == 0)
-                    statements.push_back("REVOKE GRANT OPTION FOR " + on + " FROM " + grantee);
-                else if (rows.WholeGrantOption != 1 && grantOption == 1)
-                    statements.push_back(grant);
-            } else {
-                // Column-level rows give way to the one whole-object row.
-                if (rows.Whole + rows.Columns > 0)
-                    statements.push_back(revoke);
-                statements.push_back(grant);
-            }
-        }
-    }
+    for (const TObjectPlan& plan :
+         Plan(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, MayNameGrantor()))
+        statements.insert(statements.end(), plan.Statements.begin(), plan.Statements.end());
     return statements;
 }
 
-void TChangeWriter::Apply(const TAccList& list, const std::vector<TAccRec>& loaded,
-                          const std::string& managedUser, const std::string& connectedUser) const
+void TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
+                          const std::string& connectedUser) const
 {
-    StartTrans(m_alias);
+    const std::vector<const TAccRec*> changed = ChangedRecords(list, connectedUser);
+    if (changed.empty())
+        return;
+    const bool nameGrantor = MayNameGrantor();
+    TTransactionScope transaction(m_alias);
     try {
-        for (const std::string& statement : Statements(list, loaded, managedUser, connectedUser))
-            ExecQuery(AliasScript({statement}, m_alias));
-        CommitTrans(m_alias);
-    } catch (...) {
-        RollbackTrans(m_alias);
-        throw;
+        const std::vector<TObjectPlan> plans =
+            Plan(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, nameGrantor);
+        for (const TObjectPlan& plan : plans)
+            for (const std::string& statement : plan.Statements)
+                ExecQuery(AliasScript({statement}, m_alias));
+
+        const TRowsByObject written = ReadRows(m_alias, changed, grantee);
+        std::string failures;
+        for (const TObjectPlan& plan : plans) {
+            const std::string letters =
+                Differences(plan, written.at({plan.Rec->ObjType, plan.Rec->ObjName}), connectedUser);
+            if (!letters.empty())
+                failures += "\n" + ObjectLabel(*plan.Rec) + ": " + letters;
+        }
+        if (!failures.empty())
+            throw EApplyFailed("The server did not make these changes, so none was written:" + failures);
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        std::string message = e.what();
+        const std::string rollbackError = transaction.Rollback();
+        if (!rollbackError.empty())
+            message += "\n\nRolling back failed as well: " + rollbackError;
+        throw EApplyFailed(message);
     }
 }

@@ -2,34 +2,45 @@
 
 #include "editor/AccList.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-// Writes the managed user's privileges back with GRANT and REVOKE inside one transaction of the
-// alias. Only what the administrator changed since the list was loaded is written, and only the
-// connected user's own grants: rows of other grantors, column-level rows of unchanged letters and
-// rows the model cannot show (USAGE, membership, DDL) stay as they are.
+// An apply that failed after its transaction started: it was rolled back (the message says so
+// when the rollback failed as well), so nothing of it was written.
+class EApplyFailed : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes the connected user's grants to the managed grantee back with GRANT and REVOKE inside
+// one transaction of the alias. Only what the administrator changed since the list was loaded is
+// written, and only the connected user's own grants, each keeping its shape (a column grant stays
+// on its columns): other grantors' rows and rows the grid does not show stay as they are. Before
+// committing, the rows of every changed object are read back and compared with what the marks
+// say; a change the server did not make (a REVOKE that was only a warning) rolls everything back.
 class TChangeWriter
 {
 public:
     explicit TChangeWriter(std::string alias) : m_alias(std::move(alias)) {}
 
-    // The list as loaded, to tell the administrator's edits from what the database holds.
-    static std::vector<TAccRec> Snapshot(const TAccList& list);
-
     // True when the user is the grantor of any privilege row.
     bool HasGranted(const std::string& user) const;
+    // Whether the connected user may name the grantor of a statement (SYSDBA, the database's
+    // owner, the RDB$ADMIN role). Those must: from Firebird 4 their REVOKE without GRANTED BY
+    // removes every grantor's grant. Anybody else's statements can only concern their own grants.
+    bool MayNameGrantor() const;
 
-    // The statements that bring the database to the list's state; the connected user's current
-    // grants to the managed user are read first, in the transaction, so that a REVOKE is issued
-    // only where one of them exists (the server refuses a REVOKE of another grantor's privilege).
-    std::vector<std::string> Statements(const TAccList& list, const std::vector<TAccRec>& loaded,
-                                        const std::string& managedUser,
+    // The statements apply would run now, in order, built from the database's current rows of
+    // the changed objects.
+    std::vector<std::string> Statements(const TAccList& list, const TGrantee& grantee,
                                         const std::string& connectedUser) const;
 
-    // Runs Statements in one transaction and commits; on any error rolls back and rethrows.
-    void Apply(const TAccList& list, const std::vector<TAccRec>& loaded, const std::string& managedUser,
-               const std::string& connectedUser) const;
+    // Runs the statements in one transaction, verifies and commits. An error before the
+    // transaction starts (asking the server, starting it) reaches the caller as it is; any later
+    // one rolls back and arrives as EApplyFailed.
+    void Apply(const TAccList& list, const TGrantee& grantee, const std::string& connectedUser) const;
 
 private:
     std::string m_alias;

@@ -16,14 +16,42 @@
 
 namespace {
 
-constexpr int FirstPrivilegeCol = 2;
-constexpr int LastPrivilegeCol = 8;
-constexpr int GrantOptionCol = 8;
 constexpr int NameColWidth = 120;
 
-const char* const RelationGlyph = "2";
-const char* const ProcedureGlyph = "\xF0";
 const char* const CheckGlyph = "\xFC";
+
+// The icon of each kind of object: a symbol of the icon font and its colour.
+struct TKindIcon
+{
+    std::int32_t ObjType;
+    const char* Glyph;
+    TColor Color;
+};
+const TKindIcon KindIcons[] = {
+    {ObjTypeRelation, "2", clYellow},      // a document page
+    {ObjTypeProcedure, "\xF0", clFuchsia}, // a white right arrow
+    {ObjTypeFunction, "\xE8", clAqua},     // a heavy right arrow
+    {ObjTypePackage, "0", clBlue},         // a folder
+    {ObjTypeSequence, "\x81", clLime},     // a circled digit one
+    {ObjTypeException, "M", clRed},        // a bomb
+};
+
+const TKindIcon* FindKindIcon(std::int32_t objType)
+{
+    for (const TKindIcon& icon : KindIcons) {
+        if (icon.ObjType == objType)
+            return &icon;
+    }
+    return nullptr;
+}
+
+std::string Joined(const std::vector<std::string>& items, const char* separator)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : separator) + item;
+    return text;
+}
 
 } // namespace
 
@@ -56,6 +84,8 @@ void TForm1::AddMethods()
     notify("Button3D2Click", &TForm1::Button3D2Click);
     notify("Button3D3Click", &TForm1::Button3D3Click);
     notify("Button3D4Click", &TForm1::Button3D4Click);
+    Methods().Add<TCellHintEvent>(
+        "SGCellHint", [this](TObject* sender, int col, int row) { return SGCellHint(sender, col, row); });
     Methods().Add<TDrawCellEvent>(
         "SGDrawCell", [this](TObject* sender, int col, int row, const TRect& rect, TGridDrawState state) {
             SGDrawCell(sender, col, row, rect, state);
@@ -102,26 +132,52 @@ void TForm1::LoadAliases()
 void TForm1::LoadUsers()
 {
     cb_user->Items().Clear();
-    std::vector<std::string> users;
-    TCatalogReader(GetAlias()).LoadUsers(users);
-    cb_user->Items().Assign(users);
+    m_grantees.clear();
+    std::vector<TGrantee> grantees;
+    TCatalogReader(GetAlias()).LoadUsers(grantees);
+    std::vector<std::string> names;
+    names.reserve(grantees.size());
+    for (const TGrantee& grantee : grantees)
+        names.push_back(grantee.DisplayName());
+    cb_user->Items().Assign(names);
+    m_grantees = std::move(grantees);
 }
 
 void TForm1::LoadObjects()
 {
-    m_loaded.clear();
+    m_loaded = false;
     TCatalogReader(GetAlias()).LoadObjects(AccList);
 }
 
-void TForm1::LoadPrivileges(const std::string& user)
+void TForm1::LoadPrivileges(const TGrantee& grantee)
 {
-    // A load cut short leaves a list that no longer matches any snapshot: until the next load
-    // completes, apply has nothing to compare with and writes nothing.
-    m_loaded.clear();
-    const int count = TCatalogReader(GetAlias()).LoadPrivileges(user, AccList);
-    m_loaded = TChangeWriter::Snapshot(AccList);
+    // A load cut short leaves a list that is not the catalog's: until the next load completes,
+    // apply writes nothing.
+    m_loaded = false;
+    const int count = TCatalogReader(GetAlias()).LoadPrivileges(grantee, lb_user->Caption(), AccList);
+    m_loaded = true;
     SG->SetRowCount(std::max(count, 1));
     SG->Invalidate();
+}
+
+TGrantee TForm1::ManagedGrantee() const
+{
+    const int index = cb_user->ItemIndex();
+    if (index >= 0 && static_cast<std::size_t>(index) < m_grantees.size() &&
+        cb_user->Items().Count() == static_cast<int>(m_grantees.size()))
+        return m_grantees[static_cast<std::size_t>(index)];
+    return TGrantee{cb_user->Text(), GranteeUser};
+}
+
+void TForm1::SelectGrantee(const TGrantee& grantee)
+{
+    const auto found = std::find(m_grantees.begin(), m_grantees.end(), grantee);
+    int index = static_cast<int>(found - m_grantees.begin());
+    if (found == m_grantees.end()) {
+        index = cb_user->Items().Add(grantee.DisplayName());
+        m_grantees.push_back(grantee);
+    }
+    cb_user->SetItemIndex(index);
 }
 
 // --- Window handlers ---
@@ -130,7 +186,7 @@ void TForm1::FormCreate(TObject*)
 {
     SG->SetColWidths(1, NameColWidth);
     AccList.Clear();
-    m_loaded.clear();
+    m_loaded = false;
     LoadAliases();
 }
 
@@ -143,19 +199,19 @@ void TForm1::cb_aliasClick(TObject* sender)
             database->Close();
     }
     lb_alias->SetCaption(GetAlias());
-    if (!GetAlias().empty()) {
-        LoadUsers();
-        const std::string login = GetLoginUser();
-        int index = cb_user->Items().IndexOf(login);
-        if (index < 0)
-            index = cb_user->Items().Add(login);
-        cb_user->SetItemIndex(index);
-        LoadPrivileges(cb_user->Text());
-        lb_mngusr->SetCaption(cb_user->Text());
-    } else {
+    if (GetAlias().empty()) {
         cb_user->Items().Clear();
+        m_grantees.clear();
+        lb_user->SetCaption(GetLoginUser());
+        return;
     }
-    lb_user->SetCaption(GetLoginUser());
+    LoadUsers();
+    // Asked once; the grid shows this user's grants first and lets only them change.
+    const std::string login = GetLoginUser();
+    lb_user->SetCaption(login);
+    SelectGrantee(TGrantee{login, GranteeUser});
+    LoadPrivileges(ManagedGrantee());
+    lb_mngusr->SetCaption(cb_user->Text());
 }
 
 void TForm1::lb_aliasClick(TObject*)
@@ -179,7 +235,7 @@ void TForm1::Button3D6Click(TObject*)
 void TForm1::cb_userClick(TObject*)
 {
     lb_mngusr->SetCaption(cb_user->Text());
-    LoadPrivileges(cb_user->Text());
+    LoadPrivileges(ManagedGrantee());
 }
 
 void TForm1::Button3D7Click(TObject*)
@@ -194,10 +250,7 @@ void TForm1::Button3D8Click(TObject*)
     name = NormalizeStr(name);
     if (name.empty())
         return;
-    int index = cb_user->Items().IndexOf(name);
-    if (index < 0)
-        index = cb_user->Items().Add(name);
-    cb_user->SetItemIndex(index);
+    SelectGrantee(TCatalogReader(GetAlias()).TypedGrantee(name));
     cb_userClick(nullptr);
     e_user->SetText(std::string());
 }
@@ -232,26 +285,62 @@ void TForm1::SGDrawCell(TObject*, int col, int row, const TRect& rect, TGridDraw
 
     if (col == 0) {
         canvas.Font().Assign(&lb_proc->Font());
-        if (rec.ObjType == ObjTypeRelation)
-            glyph(RelationGlyph, clGray, clYellow);
-        else if (rec.ObjType == ObjTypeProcedure)
-            glyph(ProcedureGlyph, clGray, clFuchsia);
-        else
-            glyph(std::string(), clGray, clBlack);
+        const TKindIcon* icon = FindKindIcon(rec.ObjType);
+        glyph(icon != nullptr ? icon->Glyph : "", clGray, icon != nullptr ? icon->Color : clBlack);
     } else if (col == 1) {
         canvas.TextRect(rect, rect.Left + 1, rect.Top + 1, rec.ObjName);
     } else if (col >= FirstPrivilegeCol && col <= LastPrivilegeCol) {
         canvas.Brush().SetColor((state & gdSelected) ? clYellow : clWhite);
         canvas.Font().Assign(&lb_grant->Font());
         const char letter = ColToPriv(col);
-        const std::string text = GetAcc(AccList, row, letter) ? CheckGlyph : "";
+        const bool set = GetAcc(AccList, row, letter);
         bool own = true;
+        bool columnsOnly = false;
         if (col != GrantOptionCol) {
-            const std::string* grantor = rec.Grantor(letter);
-            own = grantor != nullptr && *grantor == lb_user->Caption();
+            const std::string& grantor = *rec.Grantor(letter);
+            own = grantor == lb_user->Caption();
+            columnsOnly = set && !rec.ColumnsOnly(letter, grantor).empty();
         }
-        glyph(text, clSilver, own ? clLime : clGray);
+        const TColor color = own ? clLime : clGray;
+        glyph(set ? CheckGlyph : "", clSilver, color);
+        if (columnsOnly) {
+            // Held on some columns only: a dot beside the check, shadowed like it.
+            canvas.Brush().SetColor(clSilver);
+            canvas.FillRect(TRect{rect.Left + 19, rect.Top + 13, rect.Left + 21, rect.Top + 15});
+            canvas.Brush().SetColor(color);
+            canvas.FillRect(TRect{rect.Left + 17, rect.Top + 11, rect.Left + 19, rect.Top + 13});
+        }
     }
+}
+
+std::string TForm1::SGCellHint(TObject*, int col, int row)
+{
+    if (row < 0 || row >= AccList.Count())
+        return std::string();
+    const TAccRec& rec = AccList.Items(row);
+    const TObjectKind* kind = FindObjectKind(rec.ObjType);
+    if (col == 0 || col == 1)
+        return rec.ObjName + (kind != nullptr ? std::string(" (") + kind->Name + ")" : std::string());
+    const char letter = ColToPriv(col);
+    std::string hint;
+    for (const TGrantRow& grant : rec.Grants) {
+        if (letter == GrantOptionLetter ? !grant.GrantOption : grant.Letter != letter)
+            continue;
+        hint += "\n";
+        if (letter == GrantOptionLetter)
+            hint += FindPrivilege(grant.Letter, rec.ObjType)->Name + std::string(", ");
+        hint += "granted by " + grant.Grantor;
+        if (letter != GrantOptionLetter && grant.GrantOption)
+            hint += " with grant option";
+        if (!grant.Field.empty())
+            hint += ", column " + grant.Field;
+    }
+    if (letter == GrantOptionLetter)
+        return "grant option" + (hint.empty() ? std::string() : ":" + hint);
+    const TPrivilegeDef* def = FindPrivilege(letter, rec.ObjType);
+    if (def == nullptr)
+        return std::string();
+    return def->Name + (hint.empty() ? std::string() : ":" + hint);
 }
 
 void TForm1::SGMouseDown(TObject*, TMouseButton, TShiftState, int x, int y)
@@ -301,34 +390,40 @@ void TForm1::Button3D2Click(TObject*)
 
 void TForm1::Button3D4Click(TObject*)
 {
-    LoadPrivileges(cb_user->Text());
+    LoadPrivileges(ManagedGrantee());
 }
 
 // --- Apply ---
 
 void TForm1::Button3D3Click(TObject*)
 {
+    // Errors up to the start of the transaction reach the error display with the edits kept.
     const std::string connected = GetLoginUser();
     const TChangeWriter writer(GetAlias());
-    const std::string granting = lb_mngusr->Caption();
-    if (writer.HasGranted(granting)) {
-        const std::string warning = "Changing access rights to user \"" + granting + "\"\r\n" +
+    const TGrantee managed = ManagedGrantee();
+    if (managed.CanGrant() && writer.HasGranted(managed.Name)) {
+        const std::string warning = "Changing access rights to user \"" + lb_mngusr->Caption() + "\"\r\n" +
                                     "will affect rights of subgranted user(s)!!!";
         if (Dialogs().MessageBox(warning, std::string(), mbOKCancel) != mrOk)
             return;
     }
+    if (!m_loaded)
+        return;
 
-    const std::string managed = cb_user->Text();
-    bool failed = false;
     std::string message;
     try {
-        writer.Apply(AccList, m_loaded, managed, connected);
-    } catch (const std::exception& e) {
-        // Rolled back by the writer; the grid must show what the database still holds.
-        failed = true;
+        writer.Apply(AccList, managed, connected);
+    } catch (const EApplyFailed& e) {
+        // Rolled back: the grid shows what the database still holds, and why.
         message = e.what();
     }
-    LoadPrivileges(managed);
-    if (failed)
+    try {
+        LoadPrivileges(managed);
+    } catch (const std::exception& e) {
+        if (message.empty())
+            throw;
+        message += "\n\nReading the privileges again failed: " + std::string(e.what());
+    }
+    if (!message.empty())
         Dialogs().MessageBox(message, std::string(), mbOK);
 }

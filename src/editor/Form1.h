@@ -36,13 +36,15 @@ public:
     TText3DPanel* lb_proc = nullptr;  // its font is the grid's icon font
 
     // --- State ---
-    // The managed user's privileges, one record per grid row.
+    // The managed grantee's privileges, one record per grid row.
     TAccList AccList;
     // The cell of the latest mouse press on the grid; -1 on an axis outside the cells.
     int ClickCol = 0;
     int ClickRow = 0;
-    // AccList as the last completed LoadPrivileges left it; empty while no load has completed.
-    const std::vector<TAccRec>& LoadedAcc() const { return m_loaded; }
+    // Whether AccList is what the last LoadPrivileges read in full; apply writes nothing else.
+    bool Loaded() const { return m_loaded; }
+    // The grantee of cb_user's current item; cb_user shows grantees by DisplayName.
+    TGrantee ManagedGrantee() const;
 
     // --- Catalog reader operations ---
     std::string GetAlias() const;
@@ -51,8 +53,8 @@ public:
     // Clears cb_user before its query, then lists every grantee.
     void LoadUsers();
     void LoadObjects();
-    // Rebuilds AccList, keeps its snapshot for apply and only then sets the grid's row count.
-    void LoadPrivileges(const std::string& user);
+    // Rebuilds AccList with lb_user's grants shown first, then sets the grid's row count.
+    void LoadPrivileges(const TGrantee& grantee);
 
     // --- Window handlers ---
     void FormCreate(TObject* sender);
@@ -66,6 +68,8 @@ public:
 
     // --- Grid handlers ---
     void SGDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
+    // The privilege and its grantors, or the object's whole name and kind.
+    std::string SGCellHint(TObject* sender, int col, int row);
     void SGMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void SGDblClick(TObject* sender);
     void Button3D1Click(TObject* sender);
@@ -81,6 +85,10 @@ private:
     // Sets or clears the privileges of the selection, or of everything after the question when
     // a single cell is selected.
     void SetSelection(bool value, const std::string& question);
+    // Makes the grantee cb_user's current item, appending it when it is not listed.
+    void SelectGrantee(const TGrantee& grantee);
 
-    std::vector<TAccRec> m_loaded;
+    // The grantee of each item of cb_user, in the same order.
+    std::vector<TGrantee> m_grantees;
+    bool m_loaded = false;
 };

@@ -209,7 +209,10 @@ void Grid(TFormDescription& d)
                SetOf({"goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect"})},
               {"Cursor", Ident("crHandPoint")}} +
             Font("MS Sans Serif", -11, "clBlack"),
-        {{"OnDrawCell", "SGDrawCell"}, {"OnDblClick", "SGDblClick"}, {"OnMouseDown", "SGMouseDown"}});
+        {{"OnDrawCell", "SGDrawCell"},
+         {"OnCellHint", "SGCellHint"},
+         {"OnDblClick", "SGDblClick"},
+         {"OnMouseDown", "SGMouseDown"}});
 
     struct THead
     {

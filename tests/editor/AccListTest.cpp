@@ -6,11 +6,18 @@
 
 namespace {
 
+TCatalogRow Row(const std::string& object, std::int32_t type, const std::string& grantor, char letter,
+                bool option = false, const std::string& field = std::string())
+{
+    return TCatalogRow{object, type, grantor, letter, option, field};
+}
+
 TEST(AccList, BareObjectsEnterWithNoFlags)
 {
     TAccList list;
-    AddAcc(list, "EMPLOYEE", "", ObjTypeRelation, 0, NoPriv);
-    AddAcc(list, "ADD_EMP", "", ObjTypeProcedure, 0, NoPriv);
+    AddObject(list, "EMPLOYEE", ObjTypeRelation);
+    AddObject(list, "ADD_EMP", ObjTypeProcedure);
+    EXPECT_EQ(&AddObject(list, "EMPLOYEE", ObjTypeRelation), &list.Items(0)) << "found, not appended";
     ASSERT_EQ(list.Count(), 2);
     const TAccRec& proc = list.Items(1);
     EXPECT_EQ(proc.ObjName, "ADD_EMP");
@@ -18,73 +25,148 @@ TEST(AccList, BareObjectsEnterWithNoFlags)
     for (char letter : {'S', 'I', 'U', 'D', 'R', 'X', 'G'})
         EXPECT_FALSE(GetAcc(list, 1, letter)) << letter;
     EXPECT_TRUE(proc.SelGrantor.empty());
+    EXPECT_TRUE(proc.Grants.empty());
 }
 
-TEST(AccList, NamesMatchWithAsciiCaseFoldedOnly)
+// An object is its exact name and its kind: names differing in case, in any script, and a
+// sequence named like a table are separate records, and rows reach only their own record.
+TEST(AccList, ObjectsAreExactNameAndKind)
 {
     TAccList list;
-    AddAcc(list, "EMPLOYEE", "", ObjTypeRelation, 0, NoPriv);
-    AddAcc(list, "employee", "ALICE", ObjTypeRelation, 0, 'S');
-    ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.Items(0).ObjName, "employee");
-    EXPECT_EQ(FindAcc(list, "EmPlOyEe"), &list.Items(0));
+    const std::string cyrillicUpper = "\xD2\xC0\xC1", cyrillicLower = "\xF2\xE0\xE1";
+    for (const std::string& name : {std::string("LOWER"), std::string("lower"), cyrillicUpper, cyrillicLower})
+        AddObject(list, name, ObjTypeRelation);
+    AddObject(list, "LOWER", ObjTypeSequence);
+    ASSERT_EQ(list.Count(), 5);
 
-    // Cyrillic small and capital letters are different names.
-    AddAcc(list, "\xD2\xC0\xC1", "", ObjTypeRelation, 0, NoPriv);
-    AddAcc(list, "\xF2\xE0\xE1", "", ObjTypeRelation, 0, NoPriv);
-    EXPECT_EQ(list.Count(), 3);
+    AddAcc(list, Row("lower", ObjTypeRelation, "ALICE", 'S'), "ME");
+    AddAcc(list, Row(cyrillicLower, ObjTypeRelation, "ALICE", 'I'), "ME");
+    AddAcc(list, Row("LOWER", ObjTypeSequence, "ALICE", 'G'), "ME");
+    EXPECT_EQ(list.Count(), 5);
+    EXPECT_FALSE(list.Items(0).Sel);
+    EXPECT_TRUE(list.Items(1).Sel);
+    EXPECT_EQ(list.Items(1).ObjName, "lower");
+    EXPECT_FALSE(list.Items(2).Ins);
+    EXPECT_TRUE(list.Items(3).Ins);
+    EXPECT_TRUE(list.Items(4).Exe) << "USAGE shows in the execute column";
+    EXPECT_FALSE(list.Items(4).GrantOpt) << "G of a sequence is USAGE, not the grant option";
 
-    // A procedure named like a relation merges into it and takes its type.
-    AddAcc(list, "Employee", "", ObjTypeProcedure, 0, NoPriv);
-    EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.Items(0).ObjType, ObjTypeProcedure);
-    EXPECT_EQ(FindAcc(list, "nothing"), nullptr);
+    EXPECT_EQ(FindAcc(list, "lower", ObjTypeRelation), &list.Items(1));
+    EXPECT_EQ(FindAcc(list, "Lower", ObjTypeRelation), nullptr);
+    EXPECT_EQ(FindAcc(list, "lower", ObjTypeProcedure), nullptr);
 }
 
-TEST(AccList, LaterRowsReplaceGrantorAndDecideGrantOption)
+TEST(AccList, RowsOutsideTheGridAreIgnored)
 {
     TAccList list;
-    AddAcc(list, "T", "A", 0, 0, 'S');
-    AddAcc(list, "T", "B", 0, 0, 'S');
-    EXPECT_TRUE(list.Items(0).Sel);
-    EXPECT_EQ(list.Items(0).SelGrantor, "B");
-
-    AddAcc(list, "T", "A", 0, 1, 'S');
-    AddAcc(list, "T", "A", 0, 0, 'I');
-    EXPECT_FALSE(list.Items(0).GrantOpt);
-    AddAcc(list, "T", "A", 0, 0, 'I');
-    AddAcc(list, "T", "A", 0, 1, 'S');
-    EXPECT_TRUE(list.Items(0).GrantOpt);
-    AddAcc(list, "T", "A", 0, 0, 'G');
-    EXPECT_TRUE(list.Items(0).GrantOpt);
-    // Admin option (2) is not grant option.
-    AddAcc(list, "T", "A", 0, 2, 'U');
-    EXPECT_FALSE(list.Items(0).GrantOpt);
+    struct Case
+    {
+        const char* what;
+        TCatalogRow row;
+    };
+    const Case cases[] = {
+        {"USAGE of a domain", Row("RDB$1", 9, "SYSDBA", 'G', true)},
+        {"role membership", Row("MANAGER", 13, "SYSDBA", 'M', true)},
+        {"DDL privilege", Row("SQL$TABLES", 20, "SYSDBA", 'C')},
+        {"execute on a relation", Row("T", ObjTypeRelation, "SYSDBA", 'X')},
+        {"select on a procedure", Row("P", ObjTypeProcedure, "SYSDBA", 'S')},
+        {"empty letter", Row("T", ObjTypeRelation, "SYSDBA", NoPriv, true)},
+    };
+    for (const Case& c : cases) {
+        AddAcc(list, c.row, "SYSDBA");
+        EXPECT_EQ(list.Count(), 0) << c.what;
+    }
 }
 
-TEST(AccList, UnknownLetterUpdatesOnlyNameTypeAndGrantOption)
+TEST(AccList, ObjectsNamedOnlyByRowsAreAppendedInOrder)
 {
     TAccList list;
-    AddAcc(list, "GEN_ID", "A", 14, 1, 'M');
-    ASSERT_EQ(list.Count(), 1);
+    AddObject(list, "T", ObjTypeRelation);
+    AddAcc(list, Row("RDB$DATABASE", ObjTypeRelation, "SYSDBA", 'S'), "ME");
+    AddAcc(list, Row("GEN", ObjTypeSequence, "SYSDBA", 'G'), "ME");
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Items(1).ObjName, "RDB$DATABASE");
+    EXPECT_EQ(list.Items(2).ObjType, ObjTypeSequence);
+}
+
+// Of several grantors of one letter the editing user's grant is shown, whatever order the rows
+// come in; of the others the first by name. Every row stays in Grants.
+TEST(AccList, OwnGrantIsShownFirst)
+{
+    const std::vector<std::vector<std::string>> orders = {
+        {"ME", "ALICE", "BOB"}, {"ALICE", "ME", "BOB"}, {"BOB", "ALICE", "ME"}};
+    for (const auto& order : orders) {
+        TAccList list;
+        for (const std::string& grantor : order)
+            AddAcc(list, Row("T", ObjTypeRelation, grantor, 'S'), "ME");
+        EXPECT_EQ(list.Items(0).SelGrantor, "ME") << order[0];
+        EXPECT_EQ(list.Items(0).Grants.size(), 3u);
+    }
+    for (const auto& order : orders) {
+        TAccList list;
+        for (const std::string& grantor : order)
+            AddAcc(list, Row("T", ObjTypeRelation, grantor, 'S'), "NOBODY");
+        EXPECT_EQ(list.Items(0).SelGrantor, "ALICE") << order[0];
+    }
+}
+
+// The G mark is on when any row, of any letter and grantor, on the object or a column, carries
+// the grant option; the admin option of membership is not one.
+TEST(AccList, GrantOptionIsAnyRowsOption)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<TCatalogRow> rows;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"none", {Row("T", 0, "A", 'S'), Row("T", 0, "A", 'I')}, false},
+        {"first row",
+         {Row("T", 0, "A", 'S', true), Row("T", 0, "A", 'I'), Row("T", 0, "A", 'U', false, "C")},
+         true},
+        {"last row", {Row("T", 0, "A", 'I'), Row("T", 0, "A", 'S', true)}, true},
+        {"column grant", {Row("T", 0, "A", 'S'), Row("T", 0, "A", 'U', true, "C")}, true},
+        {"another grantor", {Row("T", 0, "ME", 'S'), Row("T", 0, "B", 'S', true)}, true},
+        {"usage", {Row("SEQ", ObjTypeSequence, "A", 'G', true)}, true},
+    };
+    for (const Case& c : cases) {
+        TAccList list;
+        for (const TCatalogRow& row : c.rows)
+            AddAcc(list, row, "ME");
+        EXPECT_EQ(list.Items(0).GrantOpt, c.expected) << c.what;
+        EXPECT_EQ(list.Items(0).LoadedGrantOption(), c.expected) << c.what;
+    }
+}
+
+TEST(AccList, ColumnGrantsAreKeptWithTheirColumns)
+{
+    TAccList list;
+    AddAcc(list, Row("T", 0, "ME", 'U', false, "A"), "ME");
+    AddAcc(list, Row("T", 0, "ME", 'U', false, "B"), "ME");
+    AddAcc(list, Row("T", 0, "ALICE", 'R', false, "A"), "ME");
+    AddAcc(list, Row("T", 0, "ALICE", 'R'), "ME");
     const TAccRec& rec = list.Items(0);
-    EXPECT_EQ(rec.ObjType, 14);
-    EXPECT_TRUE(rec.GrantOpt);
-    for (char letter : {'S', 'I', 'U', 'D', 'R', 'X'})
-        EXPECT_FALSE(GetAcc(list, 0, letter)) << letter;
-    EXPECT_FALSE(GetAcc(list, 0, 'M'));
+    EXPECT_TRUE(rec.Upd);
+    EXPECT_EQ(rec.ColumnsOnly('U', "ME"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(rec.ColumnsOnly('R', "ALICE").empty()) << "also held on the whole object";
+    EXPECT_TRUE(rec.ColumnsOnly('S', "ME").empty());
+    EXPECT_TRUE(rec.Holds('U', "ME"));
+    EXPECT_FALSE(rec.Holds('U', "ALICE"));
 }
 
 TEST(AccList, SetAccFollowsTheGrantorRule)
 {
     TAccList list;
-    AddAcc(list, "T", "", ObjTypeRelation, 0, NoPriv);
-    AddAcc(list, "P", "", ObjTypeProcedure, 0, NoPriv);
-    AddAcc(list, "T", "OTHER", ObjTypeRelation, 0, 'U');
-    AddAcc(list, "T", "ME", ObjTypeRelation, 0, 'D');
-    AddAcc(list, "T", "me", ObjTypeRelation, 0, 'R');
+    AddObject(list, "T", ObjTypeRelation);
+    AddObject(list, "P", ObjTypeProcedure);
+    AddObject(list, "SEQ", ObjTypeSequence);
+    AddAcc(list, Row("T", 0, "OTHER", 'U'), "ME");
+    AddAcc(list, Row("T", 0, "ME", 'D'), "ME");
+    AddAcc(list, Row("T", 0, "me", 'R'), "ME");
     TAccRec& table = list.Items(0);
     TAccRec& proc = list.Items(1);
+    TAccRec& sequence = list.Items(2);
 
     // Select on a procedure: the flag stays, the empty grantor becomes the editing user.
     SetAcc(list, 1, 'S', true, "ME");
@@ -95,6 +177,9 @@ TEST(AccList, SetAccFollowsTheGrantorRule)
     EXPECT_EQ(table.ExeGrantor, "ME");
     SetAcc(list, 1, 'X', true, "ME");
     EXPECT_TRUE(proc.Exe);
+    // USAGE of a sequence is switched in the X column.
+    SetAcc(list, 2, 'X', true, "ME");
+    EXPECT_TRUE(sequence.Exe);
 
     // Another grantor's letter never changes.
     SetAcc(list, 0, 'U', false, "ME");
@@ -116,17 +201,18 @@ TEST(AccList, SetAccFollowsTheGrantorRule)
     SetAcc(list, 1, 'G', true, "");
     EXPECT_TRUE(proc.GrantOpt);
 
-    // Other characters change nothing.
+    // Other characters change nothing; the loaded rows never change.
     SetAcc(list, 0, 'M', true, "ME");
     SetAcc(list, 0, NoPriv, true, "ME");
     EXPECT_FALSE(table.Sel);
     EXPECT_TRUE(table.SelGrantor.empty());
+    EXPECT_EQ(table.Grants.size(), 3u);
 }
 
 TEST(AccList, IndexOutsideListIsAnError)
 {
     TAccList list;
-    AddAcc(list, "T", "", 0, 0, NoPriv);
+    AddObject(list, "T", ObjTypeRelation);
     EXPECT_THROW(SetAcc(list, 1, 'S', true, "ME"), std::out_of_range);
     EXPECT_THROW(SetAcc(list, -1, 'S', true, "ME"), std::out_of_range);
     EXPECT_THROW(GetAcc(list, 1, 'S'), std::out_of_range);
@@ -145,12 +231,38 @@ TEST(AccList, ColToPrivMapsGridColumns)
 TEST(AccList, ClearEmptiesListAndIndex)
 {
     TAccList list;
-    AddAcc(list, "T", "", 0, 0, NoPriv);
+    AddObject(list, "T", ObjTypeRelation);
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(FindAcc(list, "T"), nullptr);
-    AddAcc(list, "T", "", 0, 0, NoPriv);
+    EXPECT_EQ(FindAcc(list, "T", ObjTypeRelation), nullptr);
+    AddObject(list, "T", ObjTypeRelation);
     EXPECT_EQ(list.Count(), 1);
+}
+
+TEST(Grantee, ShownAndWrittenByKind)
+{
+    struct Case
+    {
+        TGrantee grantee;
+        const char* shown;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {{"JOHN", GranteeUser}, "JOHN", "USER \"JOHN\""},
+        {{"PUBLIC", GranteeUser}, "PUBLIC", "PUBLIC"},
+        {{"MANAGER", GranteeRole}, "MANAGER (role)", "ROLE \"MANAGER\""},
+        {{"GET_X", GranteeProcedure}, "GET_X (procedure)", "PROCEDURE \"GET_X\""},
+        {{"TRG", GranteeTrigger}, "TRG (trigger)", "TRIGGER \"TRG\""},
+        {{"V", GranteeView}, "V (view)", "VIEW \"V\""},
+        {{"F", GranteeFunction}, "F (function)", "FUNCTION \"F\""},
+        {{"PK", GranteePackage}, "PK (package)", "PACKAGE \"PK\""},
+        {{"Say\"Hi", GranteeUser}, "Say\"Hi", "USER \"Say\"\"Hi\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.grantee.DisplayName(), c.shown);
+        EXPECT_EQ(c.grantee.SqlClause(), c.sql);
+    }
+    EXPECT_THROW(TGrantee({"X", 0}).SqlClause(), std::invalid_argument);
 }
 
 } // namespace

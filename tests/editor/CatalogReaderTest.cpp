@@ -11,9 +11,9 @@ namespace {
 using Names = std::vector<std::string>;
 
 // Relations named in several letter cases and in Cyrillic (code page 1251), a view, two
-// procedures of which one matches a relation's name without case, and grants by SYSDBA and
-// ALICE, one of them column-level, one USAGE on a sequence, one on a system relation, and to
-// users whose names hold quotes.
+// procedures of which one matches a relation's name without case, a sequence, and grants by
+// SYSDBA and ALICE, one of them column-level, one USAGE on the sequence, one on a system
+// relation, and to users whose names hold quotes.
 const char* const CatalogScriptTemplate = R"SQL(
 CREATE TABLE beta_items (ID INTEGER);
 CREATE TABLE ALPHA (ID INTEGER, NOTE VARCHAR(10));
@@ -91,59 +91,59 @@ TEST_F(CatalogReaderTest, OffersOnlyAliasesOfTheInterBaseDriver)
 TEST_F(CatalogReaderTest, ConnectedUserAndGranteesComeWithoutPadding)
 {
     EXPECT_EQ(Reader.GetLoginUser(), "SYSDBA");
-    Names users{"stale"};
-    Reader.LoadUsers(users);
-    // RDB$USER also names the owner (SYSDBA) and non-user grantees; every distinct value is offered.
-    EXPECT_EQ(users.front(), "ALICE");
-    for (const char* expected : {"JOHN", "O'Brien", "SAY\"HI", "Say\"Hi", Ivan, "SYSDBA"})
-        EXPECT_NE(std::find(users.begin(), users.end(), expected), users.end()) << expected;
-    EXPECT_TRUE(std::is_sorted(users.begin(), users.end()));
+    std::vector<TGrantee> grantees{{"stale", GranteeUser}};
+    Reader.LoadUsers(grantees);
+    // RDB$USER also names the owner (SYSDBA); every grantee is offered once per kind, by name.
+    EXPECT_EQ(grantees.front(), (TGrantee{"ALICE", GranteeUser}));
+    for (const char* expected : {"JOHN", "O'Brien", "SAY\"HI", "Say\"Hi", Ivan, "SYSDBA"}) {
+        EXPECT_NE(std::find(grantees.begin(), grantees.end(), TGrantee{expected, GranteeUser}),
+                  grantees.end())
+            << expected;
+    }
+    EXPECT_TRUE(std::is_sorted(grantees.begin(), grantees.end(),
+                               [](const TGrantee& a, const TGrantee& b) { return a.Name < b.Name; }));
 }
 
-TEST_F(CatalogReaderTest, ObjectsAreSortedRelationsThenProceduresByName)
+TEST_F(CatalogReaderTest, ObjectsAreGroupedAndSortedByName)
 {
-    AddAcc(List, "LEFTOVER", "X", 0, 0, 'S');
+    AddObject(List, "LEFTOVER", ObjTypeRelation);
     Reader.LoadObjects(List);
-    // "Calc" and the procedure CALC are one record: the procedure's row came last.
-    EXPECT_EQ(ObjectNames(), (Names{"ALPHA", "BETA_ITEMS", "CALC", "GAMMA_VIEW", Store, Goods, "ZED_PROC"}));
-    EXPECT_EQ(List.Items(2).ObjType, ObjTypeProcedure);
-    EXPECT_EQ(List.Items(3).ObjType, ObjTypeRelation);
-    EXPECT_EQ(List.Items(6).ObjType, ObjTypeProcedure);
+    // The relation "Calc" and the procedure CALC are two objects.
+    EXPECT_EQ(ObjectNames(), (Names{"ALPHA", "BETA_ITEMS", "Calc", "GAMMA_VIEW", Store, Goods, "CALC",
+                                    "ZED_PROC", "SEQ_ID"}));
+    const std::int32_t types[] = {0, 0, 0, 0, 0, 0, ObjTypeProcedure, ObjTypeProcedure, ObjTypeSequence};
     for (int i = 0; i < List.Count(); ++i) {
         const TAccRec& rec = List.Items(i);
+        EXPECT_EQ(rec.ObjType, types[i]) << rec.ObjName;
         EXPECT_FALSE(rec.Sel || rec.Ins || rec.Upd || rec.Del || rec.Ref || rec.Exe || rec.GrantOpt);
     }
 }
 
 TEST_F(CatalogReaderTest, PrivilegesMergeWithTheirGrantors)
 {
-    EXPECT_EQ(Reader.LoadPrivileges("JOHN", List), 9);
-    // Objects named only by privilege rows follow, in the order of their first rows.
-    const Names names = ObjectNames();
-    ASSERT_EQ(names.size(), 9u);
-    Names extra(names.begin() + 7, names.end());
-    std::sort(extra.begin(), extra.end());
-    EXPECT_EQ(extra, (Names{"RDB$DATABASE", "SEQ_ID"}));
+    EXPECT_EQ(Reader.LoadPrivileges({"JOHN", GranteeUser}, "SYSDBA", List), 10);
+    // Objects named only by privilege rows follow.
+    EXPECT_EQ(ObjectNames().back(), "RDB$DATABASE");
 
-    const TAccRec& alpha = *FindAcc(List, "ALPHA");
+    const TAccRec& alpha = *FindAcc(List, "ALPHA", ObjTypeRelation);
     EXPECT_TRUE(alpha.Sel);
     EXPECT_EQ(alpha.SelGrantor, "ALICE");
-    EXPECT_TRUE(alpha.Upd) << "a column-level grant counts for the whole object";
+    EXPECT_TRUE(alpha.Upd) << "a column-level grant";
     EXPECT_EQ(alpha.UpdGrantor, "SYSDBA");
+    EXPECT_EQ(alpha.ColumnsOnly('U', "SYSDBA"), Names{"NOTE"});
     EXPECT_FALSE(alpha.Ins);
 
-    const TAccRec& beta = *FindAcc(List, "BETA_ITEMS");
+    const TAccRec& beta = *FindAcc(List, "BETA_ITEMS", ObjTypeRelation);
     EXPECT_TRUE(beta.Sel && beta.Ins && beta.GrantOpt);
     EXPECT_EQ(beta.InsGrantor, "SYSDBA");
 
-    const TAccRec& proc = *FindAcc(List, "ZED_PROC");
+    const TAccRec& proc = *FindAcc(List, "ZED_PROC", ObjTypeProcedure);
     EXPECT_TRUE(proc.Exe);
-    EXPECT_EQ(proc.ObjType, ObjTypeProcedure);
 
-    // USAGE is stored as G on object type 14.
-    const TAccRec& sequence = *FindAcc(List, "SEQ_ID");
-    EXPECT_EQ(sequence.ObjType, 14);
-    EXPECT_FALSE(sequence.Sel);
+    // USAGE is stored as G on object type 14 and shows in the execute column.
+    const TAccRec& sequence = *FindAcc(List, "SEQ_ID", ObjTypeSequence);
+    EXPECT_TRUE(sequence.Exe);
+    EXPECT_FALSE(sequence.GrantOpt);
 }
 
 TEST_F(CatalogReaderTest, UserNamesWithQuotesFindExactlyTheirRows)
@@ -161,14 +161,14 @@ TEST_F(CatalogReaderTest, UserNamesWithQuotesFindExactlyTheirRows)
         {Ivan, Goods, 'S'},
     };
     for (const Case& c : cases) {
-        Reader.LoadPrivileges(c.user, List);
+        Reader.LoadPrivileges({c.user, GranteeUser}, "SYSDBA", List);
         int set = 0;
         for (int i = 0; i < List.Count(); ++i) {
             for (char letter : {'S', 'I', 'U', 'D', 'R', 'X'})
                 set += GetAcc(List, i, letter) ? 1 : 0;
         }
         EXPECT_EQ(set, 1) << c.user;
-        const TAccRec* rec = FindAcc(List, c.object);
+        const TAccRec* rec = FindAcc(List, c.object, ObjTypeRelation);
         ASSERT_NE(rec, nullptr) << c.user;
         EXPECT_TRUE(*rec->Flag(c.letter)) << c.user;
         EXPECT_EQ(*rec->Grantor(c.letter), "SYSDBA") << c.user;
@@ -177,7 +177,7 @@ TEST_F(CatalogReaderTest, UserNamesWithQuotesFindExactlyTheirRows)
 
 TEST_F(CatalogReaderTest, UserWithoutRowsGetsBareObjects)
 {
-    EXPECT_EQ(Reader.LoadPrivileges("NOBODY", List), 7);
+    EXPECT_EQ(Reader.LoadPrivileges({"NOBODY", GranteeUser}, "SYSDBA", List), 9);
     for (int i = 0; i < List.Count(); ++i)
         EXPECT_TRUE(List.Items(i).SelGrantor.empty());
 }
@@ -190,8 +190,8 @@ TEST_F(EmptyCatalogTest, EmptyDatabaseGivesNoRecords)
 {
     MakeDatabase("EMPTY", "");
     TAccList list;
-    AddAcc(list, "OLD", "", 0, 0, NoPriv);
-    EXPECT_EQ(TCatalogReader("EMPTY").LoadPrivileges("NOBODY", list), 0);
+    AddObject(list, "OLD", ObjTypeRelation);
+    EXPECT_EQ(TCatalogReader("EMPTY").LoadPrivileges({"NOBODY", GranteeUser}, "SYSDBA", list), 0);
     EXPECT_EQ(list.Count(), 0);
 }
 
@@ -199,7 +199,7 @@ TEST_F(EmptyCatalogTest, CancelledLoginReachesTheCaller)
 {
     Login.Cancel(); // answers the first prompt, before the accept MakeDatabase queues
     MakeDatabase("EMPTY", "");
-    Names users{"stale"};
+    std::vector<TGrantee> users{{"stale", GranteeUser}};
     try {
         TCatalogReader("EMPTY").LoadUsers(users);
         FAIL() << "no error";

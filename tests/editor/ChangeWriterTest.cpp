@@ -46,23 +46,23 @@ class ChangeWriterTest : public TDatabaseTest
 protected:
     void SetUp() override
     {
-        TTestDatabase& db = MakeDatabase("W", WriterScript);
-        db.RunScript(db.ConnectAs("ALICE") + "GRANT SELECT ON ITEMS TO JOHN;\n");
+        Db = &MakeDatabase("W", WriterScript);
+        Db->RunScript(Db->ConnectAs("ALICE") + "GRANT SELECT ON ITEMS TO JOHN;\n");
     }
 
-    void Load(const std::string& user)
+    void Load(const std::string& user, const std::string& connected = "SYSDBA",
+              const std::string& alias = "W")
     {
-        TCatalogReader("W").LoadPrivileges(user, List);
-        Loaded = TChangeWriter::Snapshot(List);
+        TCatalogReader(alias).LoadPrivileges({user, GranteeUser}, connected, List);
     }
 
 public:
     // Edits as the grid does, on behalf of the connected user.
-    void Set(const std::string& object, char letter, bool value)
+    void Set(const std::string& object, char letter, bool value, const std::string& user = "SYSDBA")
     {
         for (int i = 0; i < List.Count(); ++i) {
             if (List.Items(i).ObjName == object) {
-                SetAcc(List, i, letter, value, "SYSDBA");
+                SetAcc(List, i, letter, value, user);
                 return;
             }
         }
@@ -88,9 +88,20 @@ protected:
         return rows;
     }
 
+    // A second connection to the database, as ALICE, who may grant insert on ACCOUNTS.
+    TChangeWriter ConnectAlice()
+    {
+        Db->RunScript("GRANT INSERT ON ACCOUNTS TO ALICE WITH GRANT OPTION;\n");
+        // W takes the login queued for it before ALICE's is queued.
+        EXPECT_EQ(CurrentUser("W"), "SYSDBA");
+        Aliases.Add("WA", Db->Path(), "ALICE");
+        Login.Accept("ALICE");
+        return TChangeWriter("WA");
+    }
+
+    TTestDatabase* Db = nullptr;
     TChangeWriter Writer{"W"};
     TAccList List;
-    std::vector<TAccRec> Loaded;
 };
 
 struct WriterCase
@@ -115,7 +126,7 @@ TEST_P(ChangeWriterCaseTest, WritesOnlyWhatChanged)
     const WriterCase& c = GetParam();
     Load("JOHN");
     c.edit(*this);
-    Writer.Apply(List, Loaded, "JOHN", "SYSDBA");
+    Writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA");
     Rows expected = JohnAtStart;
     for (const std::string& row : c.removed)
         EXPECT_EQ(expected.erase(row), 1u) << row;
@@ -143,9 +154,9 @@ const WriterCase WriterCases[] = {
      [](ChangeWriterTest& t) { t.Set("ACCOUNTS", 'U', false); },
      {},
      {"ACCOUNTS U SYSDBA 0 NOTE"}},
-    {"GrantOptionOnMakesEveryOwnLetterWholeWithTheOption",
+    {"GrantOptionOnKeepsEachGrantsShape",
      [](ChangeWriterTest& t) { t.Set("ACCOUNTS", 'G', true); },
-     {"ACCOUNTS S SYSDBA 1 ", "ACCOUNTS U SYSDBA 1 "},
+     {"ACCOUNTS S SYSDBA 1 ", "ACCOUNTS U SYSDBA 1 NOTE"},
      {"ACCOUNTS S SYSDBA 0 ", "ACCOUNTS U SYSDBA 0 NOTE"}},
     {"GrantOptionOff",
      [](ChangeWriterTest& t) { t.Set("ORDERS", 'G', false); },
@@ -158,7 +169,11 @@ const WriterCase WriterCases[] = {
      },
      {"ITEMS I SYSDBA 0 "},
      {}},
-    {"UsageOnASequenceStays", [](ChangeWriterTest& t) { t.Set("SEQ", 'G', true); }, {}, {}},
+    {"UsageSwitchedOff", [](ChangeWriterTest& t) { t.Set("SEQ", 'X', false); }, {}, {"SEQ G SYSDBA 0 "}},
+    {"GrantOptionOfUsage",
+     [](ChangeWriterTest& t) { t.Set("SEQ", 'G', true); },
+     {"SEQ G SYSDBA 1 "},
+     {"SEQ G SYSDBA 0 "}},
     {"ExecuteOnAProcedure",
      [](ChangeWriterTest& t) { t.Set("PROC1", 'X', true); },
      {"PROC1 X SYSDBA 0 "},
@@ -176,7 +191,61 @@ TEST_F(ChangeWriterTest, StartsFromTheLoadedState)
 {
     EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
     Load("JOHN");
-    EXPECT_TRUE(Writer.Statements(List, Loaded, "JOHN", "SYSDBA").empty());
+    EXPECT_TRUE(Writer.Statements(List, {"JOHN", GranteeUser}, "SYSDBA").empty());
+}
+
+// The statements address the grantee by its kind and, for an administrator, name the grantor:
+// from Firebird 4 an administrator's REVOKE without GRANTED BY removes every grantor's grant.
+TEST_F(ChangeWriterTest, StatementsNameTheGranteesKindAndTheGrantor)
+{
+    Load("JOHN");
+    Set("ACCOUNTS", 'I', true);
+    Set("ACCOUNTS", 'U', false);
+    Set("SEQ", 'X', false);
+    Set("ORDERS", 'G', false);
+    EXPECT_EQ(Writer.Statements(List, {"JOHN", GranteeUser}, "SYSDBA"),
+              (std::vector<std::string>{
+                  "GRANT INSERT ON \"ACCOUNTS\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\"",
+                  "REVOKE UPDATE ON \"ACCOUNTS\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\"",
+                  "REVOKE GRANT OPTION FOR INSERT ON \"ORDERS\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\"",
+                  "REVOKE USAGE ON SEQUENCE \"SEQ\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\"",
+              }));
+}
+
+// A user who is neither SYSDBA nor the owner may not name a grantor; their statements concern
+// their own grants anyway.
+TEST_F(ChangeWriterTest, AnOrdinaryGrantorNamesNone)
+{
+    const TChangeWriter writer = ConnectAlice();
+    EXPECT_FALSE(writer.MayNameGrantor());
+    EXPECT_TRUE(Writer.MayNameGrantor());
+    Load("JOHN", "ALICE", "WA");
+    Set("ACCOUNTS", 'I', true, "ALICE");
+    EXPECT_EQ(writer.Statements(List, {"JOHN", GranteeUser}, "ALICE"),
+              std::vector<std::string>{"GRANT INSERT ON \"ACCOUNTS\" TO USER \"JOHN\""});
+    writer.Apply(List, {"JOHN", GranteeUser}, "ALICE");
+    Rows expected = JohnAtStart;
+    expected.insert("ACCOUNTS I ALICE 0 ");
+    EXPECT_EQ(RowsOf("JOHN"), expected);
+}
+
+// What the server did is read back before the commit: rows that are not what the marks say roll
+// everything back. Here the caller claims a connected user the server does not run as, so the
+// grant lands under another grantor.
+TEST_F(ChangeWriterTest, ResultsThatDifferFromTheMarksRollBack)
+{
+    const TChangeWriter writer = ConnectAlice();
+    Load("JOHN", "GHOST", "WA");
+    Set("ACCOUNTS", 'I', true, "GHOST");
+    try {
+        writer.Apply(List, {"JOHN", GranteeUser}, "GHOST");
+        FAIL() << "no error";
+    } catch (const EApplyFailed& e) {
+        EXPECT_EQ(std::string(e.what()), "The server did not make these changes, so none was written:\n"
+                                         "ACCOUNTS: insert, other grantors' privileges");
+    }
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+    EXPECT_FALSE(Session().FindDatabase("WA")->InTransaction());
 }
 
 TEST_F(ChangeWriterTest, QuotesNamesAsIdentifiers)
@@ -184,7 +253,7 @@ TEST_F(ChangeWriterTest, QuotesNamesAsIdentifiers)
     for (const std::string user : {"O'Brien", "Say\"Hi"}) {
         Load(user);
         Set("We\"ird", 'S', true);
-        Writer.Apply(List, Loaded, user, "SYSDBA");
+        Writer.Apply(List, {user, GranteeUser}, "SYSDBA");
         EXPECT_EQ(RowsOf(user), Rows{"We\"ird S SYSDBA 0 "}) << user;
     }
 }
@@ -196,9 +265,9 @@ TEST_F(ChangeWriterTest, RefusedStatementRollsBackEverything)
     Set("ZZZ_GONE", 'S', true);
     ExecQuery({"drop table ZZZ_GONE", "#ALIAS=W"});
     try {
-        Writer.Apply(List, Loaded, "JOHN", "SYSDBA");
+        Writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA");
         FAIL() << "no error";
-    } catch (const EDBEngineError& e) {
+    } catch (const EApplyFailed& e) {
         EXPECT_NE(std::string(e.what()).find("ZZZ_GONE"), std::string::npos) << e.what();
     }
     EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);

@@ -88,9 +88,13 @@ Pixels PixelsOf(const QImage& image, TColor color)
     return pixels;
 }
 
+// The flag as the record's rows were loaded, before any edit.
 bool LoadedFlag(const TAccRec& rec, char letter)
 {
-    return letter == 'G' ? rec.GrantOpt : *rec.Flag(letter);
+    if (letter == 'G')
+        return rec.LoadedGrantOption();
+    return std::any_of(rec.Grants.begin(), rec.Grants.end(),
+                       [letter](const TGrantRow& row) { return row.Letter == letter; });
 }
 
 int CountIn(const QImage& image, const QRect& rect, TColor color)
@@ -509,7 +513,7 @@ TEST_F(Form1Test, DoubleClickTogglesOnePrivilege)
     EXPECT_EQ(form.ClickRow, -1);
     for (int i = 0; i < ObjectCount; ++i)
         for (const char letter : {'S', 'I', 'U', 'D', 'R', 'X', 'G'})
-            EXPECT_EQ(GetAcc(form.AccList, i, letter), LoadedFlag(form.LoadedAcc()[i], letter))
+            EXPECT_EQ(GetAcc(form.AccList, i, letter), LoadedFlag(form.AccList.Items(i), letter))
                 << i << letter;
 }
 
@@ -596,7 +600,7 @@ TEST_F(Form1Test, ApplyWritesTheEditsAndReloads)
     // Reloaded from the database.
     EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins);
     EXPECT_FALSE(form.AccList.Items(RowAccounts).Sel);
-    EXPECT_FALSE(form.LoadedAcc()[RowAccounts].Sel);
+    EXPECT_FALSE(LoadedFlag(form.AccList.Items(RowAccounts), 'S'));
 }
 
 TEST_F(Form1Test, ApplyWarnsAboutSubgrantedUsers)

@@ -1,0 +1,144 @@
+#include "editor/Privileges.h"
+
+#include "editor/AccRec.h"
+#include "engine/SqlQuote.h"
+
+#include <stdexcept>
+
+const TObjectKind ObjectKinds[] = {
+    {ObjTypeRelation, "", "table or view", 0,
+     "rdb$relation_name from rdb$relations where coalesce(rdb$system_flag, 0) = 0"},
+    {ObjTypeProcedure, "PROCEDURE", "procedure", 1,
+     "rdb$procedure_name from rdb$procedures"
+     " where rdb$package_name is null and coalesce(rdb$system_flag, 0) = 0"},
+    // Legacy external functions (UDFs) take no privileges.
+    {ObjTypeFunction, "FUNCTION", "function", 1,
+     "rdb$function_name from rdb$functions where rdb$package_name is null"
+     " and coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$legacy_flag, 0) = 0"},
+    {ObjTypePackage, "PACKAGE", "package", 1,
+     "rdb$package_name from rdb$packages where coalesce(rdb$system_flag, 0) = 0"},
+    {ObjTypeSequence, "SEQUENCE", "sequence", 2,
+     "rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0"},
+    {ObjTypeException, "EXCEPTION", "exception", 2,
+     "rdb$exception_name from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0"},
+};
+const int ObjectKindCount = sizeof(ObjectKinds) / sizeof(ObjectKinds[0]);
+
+const TPrivilegeDef PrivilegeDefs[] = {
+    {'S', 'S', "SELECT", "select", 2, {ObjTypeRelation, -1}, false, &TAccRec::Sel, &TAccRec::SelGrantor},
+    {'I', 'I', "INSERT", "insert", 3, {ObjTypeRelation, -1}, false, &TAccRec::Ins, &TAccRec::InsGrantor},
+    {'U', 'U', "UPDATE", "update", 4, {ObjTypeRelation, -1}, true, &TAccRec::Upd, &TAccRec::UpdGrantor},
+    {'D', 'D', "DELETE", "delete", 5, {ObjTypeRelation, -1}, false, &TAccRec::Del, &TAccRec::DelGrantor},
+    {'R',
+     'R',
+     "REFERENCES",
+     "references",
+     6,
+     {ObjTypeRelation, -1},
+     true,
+     &TAccRec::Ref,
+     &TAccRec::RefGrantor},
+    {'X',
+     'X',
+     "EXECUTE",
+     "execute",
+     7,
+     {ObjTypeProcedure, ObjTypeFunction, ObjTypePackage, -1},
+     false,
+     &TAccRec::Exe,
+     &TAccRec::ExeGrantor},
+    {'X',
+     'G',
+     "USAGE",
+     "usage",
+     7,
+     {ObjTypeSequence, ObjTypeException, -1},
+     false,
+     &TAccRec::Exe,
+     &TAccRec::ExeGrantor},
+};
+const int PrivilegeDefCount = sizeof(PrivilegeDefs) / sizeof(PrivilegeDefs[0]);
+
+const TGranteeKind GranteeKinds[] = {
+    {GranteeUser, "USER", ""},
+    {GranteeRole, "ROLE", "role"},
+    {GranteeProcedure, "PROCEDURE", "procedure"},
+    {GranteeTrigger, "TRIGGER", "trigger"},
+    {GranteeView, "VIEW", "view"},
+    {GranteeFunction, "FUNCTION", "function"},
+    {GranteePackage, "PACKAGE", "package"},
+};
+const int GranteeKindCount = sizeof(GranteeKinds) / sizeof(GranteeKinds[0]);
+
+const TObjectKind* FindObjectKind(std::int32_t code)
+{
+    for (const TObjectKind& kind : ObjectKinds) {
+        if (kind.Code == code)
+            return &kind;
+    }
+    return nullptr;
+}
+
+bool AppliesTo(const TPrivilegeDef& def, std::int32_t objType)
+{
+    for (const std::int32_t* kind = def.Kinds; *kind >= 0; ++kind) {
+        if (*kind == objType)
+            return true;
+    }
+    return false;
+}
+
+const TPrivilegeDef* FindPrivilege(char letter, std::int32_t objType)
+{
+    for (const TPrivilegeDef& def : PrivilegeDefs) {
+        if (def.Letter == letter && AppliesTo(def, objType))
+            return &def;
+    }
+    return nullptr;
+}
+
+const TPrivilegeDef* FindCatalogPrivilege(char catalogLetter, std::int32_t objType)
+{
+    for (const TPrivilegeDef& def : PrivilegeDefs) {
+        if (def.CatalogLetter == catalogLetter && AppliesTo(def, objType))
+            return &def;
+    }
+    return nullptr;
+}
+
+const TPrivilegeDef* FindLetter(char letter)
+{
+    for (const TPrivilegeDef& def : PrivilegeDefs) {
+        if (def.Letter == letter)
+            return &def;
+    }
+    return nullptr;
+}
+
+const TGranteeKind* FindGranteeKind(std::int32_t code)
+{
+    for (const TGranteeKind& kind : GranteeKinds) {
+        if (kind.Code == code)
+            return &kind;
+    }
+    return nullptr;
+}
+
+std::string TGrantee::DisplayName() const
+{
+    const TGranteeKind* kind = FindGranteeKind(Kind);
+    if (kind == nullptr || *kind->Label == '\0')
+        return Name;
+    return Name + " (" + kind->Label + ")";
+}
+
+std::string TGrantee::SqlClause() const
+{
+    // PUBLIC is a keyword, not a user of that name.
+    if (Kind == GranteeUser && Name == "PUBLIC")
+        return "PUBLIC";
+    const TGranteeKind* kind = FindGranteeKind(Kind);
+    if (kind == nullptr)
+        throw std::invalid_argument("No statement can name a grantee of kind " + std::to_string(Kind));
+    return std::string(kind->SqlWord) + " " + QuoteSqlIdentifier(Name);
+}

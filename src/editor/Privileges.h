@@ -1,0 +1,126 @@
+#pragma once
+
+// What the editor knows about Firebird's privileges, in one place: the kinds of objects the grid
+// lists, the kinds of grantees, and the privileges with their letters, keywords and grid columns.
+// The model, the catalog reader, the change writer and the grid all read these tables.
+
+#include <cstdint>
+#include <string>
+
+struct TAccRec;
+
+// --- Object kinds -------------------------------------------------------------------------------
+
+// RDB$OBJECT_TYPE codes of the objects the grid has rows for.
+constexpr std::int32_t ObjTypeRelation = 0; // table or view
+constexpr std::int32_t ObjTypeProcedure = 5;
+constexpr std::int32_t ObjTypeException = 7;
+constexpr std::int32_t ObjTypeSequence = 14;
+constexpr std::int32_t ObjTypeFunction = 15;
+constexpr std::int32_t ObjTypePackage = 18;
+
+struct TObjectKind
+{
+    std::int32_t Code;
+    // The word between ON and the name in GRANT and REVOKE; empty for relations.
+    const char* SqlWord;
+    // As the hints name it.
+    const char* Name;
+    // Grid rows come in groups (relations; routines; sequences and exceptions), each sorted.
+    int Group;
+    // The name column and its source for "select <code>, ..." listing the catalog's own objects of
+    // this kind (no system objects).
+    const char* CatalogNames;
+};
+
+// The kind of an object type code; null for kinds the grid has no rows for.
+const TObjectKind* FindObjectKind(std::int32_t code);
+// Every kind, in the order of their groups; count in ObjectKindCount.
+extern const TObjectKind ObjectKinds[];
+extern const int ObjectKindCount;
+
+// --- Privileges ---------------------------------------------------------------------------------
+
+// The letter that stands for "no privilege letter", and the grid's letter of the grant option.
+constexpr char NoPriv = ' ';
+constexpr char GrantOptionLetter = 'G';
+
+// One privilege the grid shows. The grid's letter is what ColToPriv gives for its column; the
+// catalog's letter is what RDB$PRIVILEGE holds. They differ for USAGE, which shares the X column
+// with EXECUTE (no object has both) and is stored as G, the letter the grid uses for the grant
+// option.
+struct TPrivilegeDef
+{
+    char Letter;
+    char CatalogLetter;
+    const char* Keyword;
+    // As the hints name it.
+    const char* Name;
+    int GridCol;
+    // Object type codes it applies to, ended by -1.
+    std::int32_t Kinds[6];
+    // Whether it may be granted on single columns.
+    bool OnColumns;
+    bool TAccRec::*Flag;
+    std::string TAccRec::*Grantor;
+};
+
+extern const TPrivilegeDef PrivilegeDefs[];
+extern const int PrivilegeDefCount;
+
+constexpr int FirstPrivilegeCol = 2;
+constexpr int LastPrivilegeCol = 8;
+constexpr int GrantOptionCol = 8;
+
+bool AppliesTo(const TPrivilegeDef& def, std::int32_t objType);
+// The privilege of a grid letter on an object of that type; null when it does not apply there.
+const TPrivilegeDef* FindPrivilege(char letter, std::int32_t objType);
+// The privilege a catalog row stands for; null for rows the grid does not show (USAGE of
+// domains, role membership, DDL privileges, letters on kinds they do not apply to).
+const TPrivilegeDef* FindCatalogPrivilege(char catalogLetter, std::int32_t objType);
+// The record's flag and grantor of a grid letter S, I, U, D, R or X, whatever the object's type;
+// null for any other letter.
+const TPrivilegeDef* FindLetter(char letter);
+
+// --- Grantees -----------------------------------------------------------------------------------
+
+// RDB$USER_TYPE codes of grantees.
+constexpr std::int32_t GranteeView = 1;
+constexpr std::int32_t GranteeTrigger = 2;
+constexpr std::int32_t GranteeProcedure = 5;
+constexpr std::int32_t GranteeUser = 8;
+constexpr std::int32_t GranteeRole = 13;
+constexpr std::int32_t GranteeFunction = 15;
+constexpr std::int32_t GranteePackage = 18;
+
+struct TGranteeKind
+{
+    std::int32_t Code;
+    // The word before the name after TO and FROM.
+    const char* SqlWord;
+    // Shown after the name in the user list; empty for users.
+    const char* Label;
+};
+
+const TGranteeKind* FindGranteeKind(std::int32_t code);
+extern const TGranteeKind GranteeKinds[];
+extern const int GranteeKindCount;
+
+// Who holds the privileges the grid shows: a user (PUBLIC among them), a role, or a procedure,
+// trigger, view, function or package that needs privileges of its own.
+struct TGrantee
+{
+    std::string Name;
+    std::int32_t Kind = GranteeUser;
+
+    bool operator==(const TGrantee& other) const { return Kind == other.Kind && Name == other.Name; }
+    bool operator!=(const TGrantee& other) const { return !(*this == other); }
+
+    // As the user list and "user name" show it: a user is its name, any other kind is followed
+    // by the kind in parentheses, "GET_X (procedure)".
+    std::string DisplayName() const;
+    // After TO or FROM: "USER \"JOHN\"", "PROCEDURE \"P\"", and PUBLIC as the keyword.
+    std::string SqlClause() const;
+    // Whether it can itself be the grantor of privileges (only users grant).
+    bool CanGrant() const { return Kind == GranteeUser; }
+};
