@@ -8,6 +8,13 @@ mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
 db="$dir/demo.fdb"
 
+# A database made from an older script is made again.
+stamp="$dir/demo.sql.sum"
+sum="$(sha256sum "$here/demo-db.sql" | cut -d' ' -f1)"
+if [ -f "$db" ] && [ "$(cat "$stamp" 2>/dev/null)" != "$sum" ]; then
+  rm -f "$db"
+fi
+
 if [ ! -f "$db" ]; then
   script="$(mktemp)"
   trap 'rm -f "$script"' EXIT
@@ -17,6 +24,7 @@ if [ ! -f "$db" ]; then
     echo "make-demo-db: could not create $db" >&2
     exit 1
   fi
+  echo "$sum" > "$stamp"
 fi
 
 cat > "$dir/aliases.conf" <<CONF

@@ -62,9 +62,10 @@ TAccRec& AddObject(TAccList& list, const std::string& name, std::int32_t objType
 void AddAcc(TAccList& list, const TCatalogRow& row, const std::string& editingUser)
 {
     const TPrivilegeDef* def = FindCatalogPrivilege(row.Letter, row.ObjType);
-    if (def == nullptr)
+    TAccRec* found = def != nullptr ? FindAcc(list, row.Object, row.ObjType) : nullptr;
+    if (found == nullptr)
         return;
-    TAccRec& rec = AddObject(list, row.Object, row.ObjType);
+    TAccRec& rec = *found;
     rec.Grants.push_back(TGrantRow{def->Letter, row.Grantor, row.GrantOption, row.Field});
     rec.*def->Flag = true;
     std::string& shown = rec.*def->Grantor;

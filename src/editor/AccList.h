@@ -62,8 +62,9 @@ struct TCatalogRow
 TAccRec* FindAcc(const TAccList& list, std::string_view name, std::int32_t objType);
 // The object's record, appended bare (no flags) when the list has none.
 TAccRec& AddObject(TAccList& list, const std::string& name, std::int32_t objType);
-// Merges one catalog row. Rows the grid does not show change nothing. Where several grantors
-// granted a letter the record shows the editing user's grant, else the first grantor by name.
+// Merges one catalog row into its object's record. Rows the grid does not show, and rows on
+// objects the list does not hold (system objects), change nothing. Where several grantors granted
+// a letter the record shows the editing user's grant, else the first grantor by name.
 void AddAcc(TAccList& list, const TCatalogRow& row, const std::string& editingUser);
 // Sets one letter on behalf of user: only letters that user granted, or nobody has, change, and
 // only on objects they apply to; G switches the grant option of every object.

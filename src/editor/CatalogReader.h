@@ -35,8 +35,8 @@ public:
     // relations, then procedures, functions and packages, then sequences and exceptions, each
     // group sorted by name without regard to case (both names of a case pair stay).
     void LoadObjects(TAccList& list) const;
-    // LoadObjects, then merges the grantee's privilege rows on those kinds of objects, with the
-    // editing user's grants shown first. Returns the number of records.
+    // LoadObjects, then merges the grantee's privilege rows on those objects, with the editing
+    // user's grants shown first. Returns the number of records.
     int LoadPrivileges(const TGrantee& grantee, const std::string& editingUser, TAccList& list) const;
 
 private:

@@ -59,6 +59,8 @@ TEST(AccList, ObjectsAreExactNameAndKind)
 TEST(AccList, RowsOutsideTheGridAreIgnored)
 {
     TAccList list;
+    AddObject(list, "T", ObjTypeRelation);
+    AddObject(list, "P", ObjTypeProcedure);
     struct Case
     {
         const char* what;
@@ -74,19 +76,20 @@ TEST(AccList, RowsOutsideTheGridAreIgnored)
     };
     for (const Case& c : cases) {
         AddAcc(list, c.row, "SYSDBA");
-        EXPECT_EQ(list.Count(), 0) << c.what;
+        EXPECT_EQ(list.Count(), 2) << c.what;
+        EXPECT_TRUE(list.Items(0).Grants.empty() && list.Items(1).Grants.empty()) << c.what;
+        EXPECT_FALSE(list.Items(0).GrantOpt) << c.what;
     }
 }
 
-TEST(AccList, ObjectsNamedOnlyByRowsAreAppendedInOrder)
+// System objects are not listed; the owner's and PUBLIC's rows on them are no grid rows.
+TEST(AccList, RowsOnUnlistedObjectsAreIgnored)
 {
     TAccList list;
     AddObject(list, "T", ObjTypeRelation);
     AddAcc(list, Row("RDB$DATABASE", ObjTypeRelation, "SYSDBA", 'S'), "ME");
-    AddAcc(list, Row("GEN", ObjTypeSequence, "SYSDBA", 'G'), "ME");
-    ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.Items(1).ObjName, "RDB$DATABASE");
-    EXPECT_EQ(list.Items(2).ObjType, ObjTypeSequence);
+    AddAcc(list, Row("RDB$BACKUP_HISTORY", ObjTypeSequence, "SYSDBA", 'G'), "ME");
+    EXPECT_EQ(list.Count(), 1);
 }
 
 // Of several grantors of one letter the editing user's grant is shown, whatever order the rows
@@ -97,6 +100,7 @@ TEST(AccList, OwnGrantIsShownFirst)
         {"ME", "ALICE", "BOB"}, {"ALICE", "ME", "BOB"}, {"BOB", "ALICE", "ME"}};
     for (const auto& order : orders) {
         TAccList list;
+        AddObject(list, "T", ObjTypeRelation);
         for (const std::string& grantor : order)
             AddAcc(list, Row("T", ObjTypeRelation, grantor, 'S'), "ME");
         EXPECT_EQ(list.Items(0).SelGrantor, "ME") << order[0];
@@ -104,6 +108,7 @@ TEST(AccList, OwnGrantIsShownFirst)
     }
     for (const auto& order : orders) {
         TAccList list;
+        AddObject(list, "T", ObjTypeRelation);
         for (const std::string& grantor : order)
             AddAcc(list, Row("T", ObjTypeRelation, grantor, 'S'), "NOBODY");
         EXPECT_EQ(list.Items(0).SelGrantor, "ALICE") << order[0];
@@ -132,6 +137,7 @@ TEST(AccList, GrantOptionIsAnyRowsOption)
     };
     for (const Case& c : cases) {
         TAccList list;
+        AddObject(list, c.rows[0].Object, c.rows[0].ObjType);
         for (const TCatalogRow& row : c.rows)
             AddAcc(list, row, "ME");
         EXPECT_EQ(list.Items(0).GrantOpt, c.expected) << c.what;
@@ -142,6 +148,7 @@ TEST(AccList, GrantOptionIsAnyRowsOption)
 TEST(AccList, ColumnGrantsAreKeptWithTheirColumns)
 {
     TAccList list;
+    AddObject(list, "T", ObjTypeRelation);
     AddAcc(list, Row("T", 0, "ME", 'U', false, "A"), "ME");
     AddAcc(list, Row("T", 0, "ME", 'U', false, "B"), "ME");
     AddAcc(list, Row("T", 0, "ALICE", 'R', false, "A"), "ME");

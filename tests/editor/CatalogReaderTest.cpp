@@ -121,9 +121,8 @@ TEST_F(CatalogReaderTest, ObjectsAreGroupedAndSortedByName)
 
 TEST_F(CatalogReaderTest, PrivilegesMergeWithTheirGrantors)
 {
-    EXPECT_EQ(Reader.LoadPrivileges({"JOHN", GranteeUser}, "SYSDBA", List), 10);
-    // Objects named only by privilege rows follow.
-    EXPECT_EQ(ObjectNames().back(), "RDB$DATABASE");
+    // The select on the system relation RDB$DATABASE is no grid row.
+    EXPECT_EQ(Reader.LoadPrivileges({"JOHN", GranteeUser}, "SYSDBA", List), 9);
 
     const TAccRec& alpha = *FindAcc(List, "ALPHA", ObjTypeRelation);
     EXPECT_TRUE(alpha.Sel);

@@ -20,14 +20,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <set>
@@ -700,6 +703,135 @@ TEST_F(Form1Test, ApplyOnTheServerAsAGrantorWithAPassword)
     EXPECT_FALSE(form.AccList.Items(1).Ins);
     Form.reset();
     Session().Close(); // before the database is dropped
+}
+
+// A catalog of the kinds the grid and the user list know beyond tables: a procedure holding a
+// grant and a user of the same name, a role, a sequence, and a column-level grant.
+const char* const KindsScript = R"SQL(
+CREATE TABLE T (ID INTEGER, C INTEGER);
+CREATE SEQUENCE SEQ;
+CREATE ROLE R;
+SET TERM ^ ;
+CREATE PROCEDURE P AS BEGIN END^
+SET TERM ; ^
+COMMIT;
+GRANT SELECT ON T TO PROCEDURE P;
+GRANT INSERT ON T TO USER P;
+GRANT SELECT ON T TO ROLE R;
+GRANT SELECT ON T TO JOHN;
+GRANT UPDATE (C) ON T TO JOHN;
+GRANT USAGE ON SEQUENCE SEQ TO JOHN;
+)SQL";
+
+enum
+{
+    KindsRowT,
+    KindsRowP,
+    KindsRowSeq,
+    KindsCount
+};
+
+TEST_F(Form1Test, GranteesOfEveryKindAreManagedByTheirKind)
+{
+    MakeDatabase("K", KindsScript);
+    TForm1& form = Open();
+    Connect("K", "SYSDBA");
+    const std::vector<std::string> users = form.cb_user->Items().ToVector();
+    for (const char* shown : {"P", "P (procedure)", "R (role)", "JOHN", "SYSDBA"})
+        EXPECT_EQ(std::count(users.begin(), users.end(), shown), 1) << shown;
+
+    Choose(form.cb_user, "P (procedure)");
+    EXPECT_EQ(form.lb_mngusr->Caption(), "P (procedure)");
+    ASSERT_EQ(form.AccList.Count(), KindsCount);
+    EXPECT_TRUE(form.AccList.Items(KindsRowT).Sel);
+    EXPECT_FALSE(form.AccList.Items(KindsRowT).Ins) << "the user P's insert is not the procedure's";
+
+    DoubleClick(ColSelect, KindsRowT);
+    Click("Button3D3");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_FALSE(form.AccList.Items(KindsRowT).Sel);
+    // The user P keeps the insert; the procedure's select is gone.
+    EXPECT_EQ(RowsOf("P", "K"), Rows{"T I SYSDBA 0"});
+
+    // A typed name is the role of that name when there is one.
+    form.e_user->SetText("r");
+    Click("Button3D8");
+    EXPECT_EQ(form.cb_user->Text(), "R (role)");
+    EXPECT_EQ(form.ManagedGrantee(), (TGrantee{"R", GranteeRole}));
+    EXPECT_TRUE(form.AccList.Items(KindsRowT).Sel);
+}
+
+TEST_F(Form1Test, GridShowsKindsColumnGrantsAndHints)
+{
+    MakeDatabase("K", KindsScript);
+    TForm1& form = Open();
+    Connect("K", "SYSDBA");
+    Choose(form.cb_user, "JOHN");
+    ASSERT_EQ(form.AccList.Count(), KindsCount);
+    form.SG->SetCurrent(ColDelete, KindsRowP); // the selection, yellow, away from the cells looked at
+
+    ExpectShadowedGlyph(Cell(ColIcon, KindsRowSeq), clLime, clGray, clSilver);
+    // USAGE of the sequence in the execute column.
+    ExpectShadowedGlyph(Cell(ColExecute, KindsRowSeq), clLime, clSilver, clWhite);
+
+    // Update held on a column only: the check and a dot beside it, each with its shadow.
+    const QImage columns = Cell(ColUpdate, KindsRowT);
+    const QImage whole = Cell(ColSelect, KindsRowT);
+    ExpectShadowedGlyph(columns, clLime, clSilver, clWhite);
+    ExpectShadowedGlyph(whole, clLime, clSilver, clWhite);
+    EXPECT_EQ(CountIn(columns, QRect(17, 11, 2, 2), clLime), 4);
+    EXPECT_EQ(CountIn(whole, QRect(17, 11, 2, 2), clLime), 0);
+
+    struct HintCase
+    {
+        int col;
+        int row;
+        const char* hint;
+    };
+    const HintCase hints[] = {
+        {ColUpdate, KindsRowT, "update:\ngranted by SYSDBA, column C"},
+        {ColSelect, KindsRowT, "select:\ngranted by SYSDBA"},
+        {ColInsert, KindsRowT, "insert"},
+        {ColExecute, KindsRowSeq, "usage:\ngranted by SYSDBA"},
+        {ColGrant, KindsRowSeq, "grant option"},
+        {ColSelect, KindsRowSeq, ""},
+        {ColName, KindsRowSeq, "SEQ (sequence)"},
+        {ColIcon, KindsRowP, "P (procedure)"},
+        {ColSelect, KindsCount, ""},
+    };
+    for (const HintCase& h : hints)
+        EXPECT_EQ(form.SG->CellHint(h.col, h.row), h.hint) << h.col << "," << h.row;
+
+    // Resting the pointer on a cell shows its hint in the window's face.
+    QWidget* viewport = form.SG->Widget()->findChild<QWidget*>("qt_scrollarea_viewport");
+    ASSERT_NE(viewport, nullptr);
+    const TRect r = form.SG->CellRect(ColExecute, KindsRowSeq);
+    const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "usage:\ngranted by SYSDBA");
+    EXPECT_EQ(QToolTip::font().family(), "MS Sans Serif");
+    QToolTip::hideText();
+}
+
+TEST_F(Form1Test, ApplyThatCannotStartKeepsTheEdits)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    ManageJohn();
+    DoubleClick(ColInsert, RowAccounts);
+    StartTrans("A");
+
+    Click("Button3D3");
+    ASSERT_EQ(Prompts->Errors().size(), 1u);
+    EXPECT_EQ(Prompts->Errors()[0], "A transaction is already active on database 'A'");
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins) << "not reloaded: the edit stays";
+    RollbackTrans("A");
+    Click("Button3D3");
+    EXPECT_EQ(RowsOf("JOHN"),
+              (Rows{"ACCOUNTS S SYSDBA 1", "ACCOUNTS I SYSDBA 1", "ITEMS S ALICE 1", "PROC1 X SYSDBA 0"}));
 }
 
 TEST_F(Form1Test, ExitClosesTheWindow)
