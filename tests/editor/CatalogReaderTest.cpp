@@ -209,4 +209,19 @@ TEST_F(EmptyCatalogTest, CancelledLoginReachesTheCaller)
     EXPECT_TRUE(users.empty()) << "cleared before the query";
 }
 
+class AliasListingTest : public TDatabaseTest
+{
+};
+
+// The file's problems come back for the user, naming the file; the sound aliases are listed.
+TEST_F(AliasListingTest, AliasFileProblemsComeBackWithTheAliasesThatAreSound)
+{
+    Aliases.Write("[B]\nDRIVER=INTRBASE\n[[NESTED]]\nDRIVER=INTRBASE\n[A]\nDRIVER=INTRBASE\n");
+    Names items;
+    const std::string report = TCatalogReader::LoadAliases(items);
+    EXPECT_EQ(items, (Names{"A", "B"}));
+    EXPECT_EQ(report, "Alias file " + Dir.File("aliases.conf") +
+                          ":\nline 3: the section name [NESTED] holds a bracket");
+}
+
 } // namespace
