@@ -4,14 +4,12 @@
 
 #include "BareReader.h"
 #include "BenchCatalog.h"
+#include "BenchSupport.h"
 
 #include "editor/CatalogReader.h"
 #include "engine/Session.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
@@ -24,20 +22,6 @@ constexpr int WarmUpRuns = 2;
 constexpr int DefaultRuns = 15;
 constexpr double RatioGoal = 1.3;
 
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 int SetFlags(const TAccList& list)
 {
     int count = 0;
@@ -48,35 +32,12 @@ int SetFlags(const TAccList& list)
     return count;
 }
 
-void Expect(bool condition, const std::string& what)
-{
-    if (!condition)
-        throw std::runtime_error("Unexpected load: " + what);
-}
-
-void PrintTimes(const char* label, const std::vector<double>& times)
-{
-    std::printf("%-36s median %8.1f ms   min %8.1f   max %8.1f\n", label, Median(times),
-                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
-}
-
-int Runs(int argc, char** argv)
-{
-    if (argc < 2)
-        return DefaultRuns;
-    const int runs = std::atoi(argv[1]);
-    if (argc > 2 || runs < 1)
-        throw std::runtime_error("usage: load_bench [runs]   (runs >= 1, default " +
-                                 std::to_string(DefaultRuns) + ")");
-    return runs;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     try {
-        const int runs = Runs(argc, argv);
+        const int runs = RunsArgument(argc, argv, "load_bench", DefaultRuns);
         TBenchCatalog catalog;
         std::cout << "catalog " << catalog.Path() << "\n";
         const bool built = catalog.Prepare(std::cout);
@@ -97,13 +58,13 @@ int main(int argc, char** argv)
         const std::string user = TBenchCatalog::User;
 
         auto timeReader = [&] {
-            const auto start = Clock::now();
+            const auto start = BenchClock::now();
             reader.LoadPrivileges({user, GranteeUser}, "SYSDBA", list);
             return MillisecondsSince(start);
         };
         TBareLoad bareLoad;
         auto timeBare = [&] {
-            const auto start = Clock::now();
+            const auto start = BenchClock::now();
             bareLoad = bare.Load(user);
             return MillisecondsSince(start);
         };

@@ -59,15 +59,15 @@ TCatalogRow ReadCatalogRow(TQuery& query)
     return row;
 }
 
-void TCatalogReader::LoadAliases(std::vector<std::string>& items)
+std::string TCatalogReader::LoadAliases(std::vector<std::string>& items)
 {
     items.clear();
-    std::vector<std::string> names;
-    Session().GetDatabaseNames(names);
-    for (const std::string& name : names) {
-        if (SameTextAscii(Session().GetAliasDriverName(name), "INTRBASE"))
-            items.push_back(name);
+    const TAliasFile file = Session().ListAliases();
+    for (const TAlias& alias : file.Aliases) {
+        if (SameTextAscii(alias.Driver, "INTRBASE"))
+            items.push_back(alias.Name);
     }
+    return file.Report();
 }
 
 std::string TCatalogReader::GetLoginUser() const

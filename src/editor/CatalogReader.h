@@ -22,8 +22,9 @@ class TCatalogReader
 public:
     explicit TCatalogReader(std::string alias) : m_alias(std::move(alias)) {}
 
-    // Aliases of the INTRBASE driver (any letter case), in the session's order.
-    static void LoadAliases(std::vector<std::string>& items);
+    // Aliases of the INTRBASE driver (any letter case), in the session's order, from one read of
+    // the alias file. Returns what was wrong with the file, for the user; empty when nothing was.
+    static std::string LoadAliases(std::vector<std::string>& items);
 
     // The user the server runs the connection under.
     std::string GetLoginUser() const;

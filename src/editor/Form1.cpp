@@ -123,10 +123,15 @@ std::string TForm1::GetLoginUser() const
 
 void TForm1::LoadAliases()
 {
+    const std::string current = GetAlias();
     cb_alias->Items().Clear();
     std::vector<std::string> aliases;
-    TCatalogReader::LoadAliases(aliases);
+    const std::string problems = TCatalogReader::LoadAliases(aliases);
     cb_alias->Items().Assign(aliases);
+    // A new listing keeps the chosen alias while the file still has it.
+    cb_alias->SetText(current);
+    if (!problems.empty())
+        Dialogs().MessageBox(problems, std::string(), mbOK);
 }
 
 void TForm1::LoadUsers()
@@ -216,6 +221,8 @@ void TForm1::cb_aliasClick(TObject* sender)
 
 void TForm1::lb_aliasClick(TObject*)
 {
+    // The file may have been mended, or broken, since the last listing.
+    LoadAliases();
     cb_alias->SetDroppedDown(true);
 }
 

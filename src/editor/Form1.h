@@ -49,6 +49,8 @@ public:
     // --- Catalog reader operations ---
     std::string GetAlias() const;
     std::string GetLoginUser() const;
+    // Lists the aliases anew, keeping the chosen one, and says in a message box what was wrong with
+    // the alias file.
     void LoadAliases();
     // Clears cb_user before its query, then lists every grantee.
     void LoadUsers();

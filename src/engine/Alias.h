@@ -14,10 +14,31 @@ struct TAlias
     std::string Charset = "WIN1251";
 };
 
+// What one read of the alias file found.
+struct TAliasFile
+{
+    std::string Path;
+    // In file order, each name once (without ASCII case).
+    std::vector<TAlias> Aliases;
+    // Why the file was not read, or "line N: ..." for each line left out.
+    std::vector<std::string> Problems;
+    // False when the file is there but was not read; Problems says why.
+    bool Read = true;
+
+    // The path and the problems, one a line, for the user; empty when there are none.
+    std::string Report() const;
+};
+
+// The largest alias file read; anything bigger is refused unread.
+constexpr long long MaxAliasFileSize = 4 * 1024 * 1024;
+
 // $GRANTGRID_ALIASES, else $XDG_CONFIG_HOME/grantgrid/aliases.conf, else
 // ~/.config/grantgrid/aliases.conf.
 std::string AliasFilePath();
-// Read afresh on every call; a missing file holds no aliases. A repeated section is ignored.
-std::vector<TAlias> LoadAliases();
-// Alias names are compared without ASCII case; a name that is no alias raises "Invalid alias name X".
+// Read afresh on every call; a missing file holds no aliases. Only a regular file of at most
+// MaxAliasFileSize is read: anything else never blocks, and is reported. A malformed line is left
+// out and reported; the keys after a section left out are ignored; a repeated section is left out.
+TAliasFile ReadAliasFile();
+// Alias names are compared without ASCII case; a name that is no alias raises "Invalid alias name X",
+// followed by the file's report when the file was not read.
 TAlias AliasByName(const std::string& name);

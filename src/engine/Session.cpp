@@ -26,6 +26,11 @@ bool MatchesPattern(const char* name, const char* pattern)
     return *name == '\0';
 }
 
+bool NameBefore(const std::string& a, const std::string& b)
+{
+    return CompareTextAscii(a, b) < 0;
+}
+
 } // namespace
 
 TSession& Session()
@@ -42,21 +47,29 @@ TSession::~TSession()
 void TSession::GetDatabaseNames(std::vector<std::string>& list)
 {
     list.clear();
-    for (const TAlias& alias : LoadAliases())
+    for (const TAlias& alias : ReadAliasFile().Aliases)
         list.push_back(alias.Name);
     for (const auto& database : m_databases) {
         const std::string& name = database->DatabaseName();
         if (name.find_first_of("/\\") == std::string::npos)
             list.push_back(name);
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const std::string& a, const std::string& b) { return CompareTextAscii(a, b) < 0; });
+    std::stable_sort(list.begin(), list.end(), NameBefore);
     list.erase(std::unique(list.begin(), list.end(), SameTextAscii), list.end());
 }
 
 std::string TSession::GetAliasDriverName(const std::string& alias)
 {
     return AliasByName(alias).Driver;
+}
+
+TAliasFile TSession::ListAliases()
+{
+    TAliasFile file = ReadAliasFile();
+    // The file holds each name once already.
+    std::stable_sort(file.Aliases.begin(), file.Aliases.end(),
+                     [](const TAlias& a, const TAlias& b) { return NameBefore(a.Name, b.Name); });
+    return file;
 }
 
 void TSession::GetTableNames(const std::string& alias, const std::string& pattern, bool /*extensions*/,

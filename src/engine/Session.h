@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Alias.h"
 #include "engine/Database.h"
 
 #include <functional>
@@ -25,6 +26,9 @@ public:
     // ASCII case, each once.
     void GetDatabaseNames(std::vector<std::string>& list);
     std::string GetAliasDriverName(const std::string& alias);
+    // The aliases with their drivers from one read of the alias file, sorted as GetDatabaseNames
+    // sorts them, and what was wrong with the file: a whole listing without a read per alias.
+    TAliasFile ListAliases();
     // Tables and views of the alias's database (system relations only when asked), in the
     // server's name order. The pattern may use * and ?; "*" and "*.*" match every name.
     // File extensions mean nothing to an SQL server and are ignored.

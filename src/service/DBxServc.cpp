@@ -13,7 +13,6 @@ TKeyFieldCache KeyFieldCache;
 namespace {
 
 const std::string AliasDirective = "#ALIAS=";
-constexpr std::size_t AliasLength = 32;
 
 // The word after the first "FROM" of the line, in the letter case written; empty when none.
 std::string SniffTableName(const std::string& line)
@@ -28,6 +27,35 @@ std::string SniffTableName(const std::string& line)
     while (pos < line.size() && line[pos] != ' ' && line[pos] != ',')
         ++pos;
     return line.substr(start, pos - start);
+}
+
+// The name with its line breaks and NULs written as \r, \n and \0, so a message shows all of it.
+std::string VisibleName(const std::string& name)
+{
+    std::string text;
+    for (const char c : name) {
+        if (c == '\r')
+            text += "\\r";
+        else if (c == '\n')
+            text += "\\n";
+        else if (c == '\0')
+            text += "\\0";
+        else
+            text += c;
+    }
+    return text;
+}
+
+// The whole rest of the line: a name cut short could be another alias. A line break would make
+// the script's one line two, so a name holding one cannot travel in a script.
+std::string DirectiveAlias(const std::string& line)
+{
+    std::string alias = line.substr(AliasDirective.size());
+    if (alias.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        throw EDatabaseError("The alias name " + VisibleName(alias) +
+                             " holds a line break or NUL byte, which an " + AliasDirective +
+                             " line cannot carry");
+    return alias;
 }
 
 TDatabase* TransactionDatabase(const std::string& alias)
@@ -83,7 +111,7 @@ TxQueryPtr CreateQuery(const std::vector<std::string>& lines)
         } else if (line == "#GENID") {
             query->SetAutoGenID(siGenID);
         } else if (line.compare(0, AliasDirective.size(), AliasDirective) == 0) {
-            query->SetDatabaseName(line.substr(AliasDirective.size(), AliasLength));
+            query->SetDatabaseName(DirectiveAlias(line));
         } else {
             if (query->TableName().empty())
                 query->SetTableName(SniffTableName(line));

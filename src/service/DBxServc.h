@@ -6,7 +6,8 @@
 // Directives (exact, case-sensitive lines, anywhere in the script):
 //   #LIVE          ask for an updatable result
 //   #GENID         supply a missing key on post from the connection's key block
-//   #ALIAS=name    the alias: characters 8 to 39 of the line as they stand; the last one wins
+//   #ALIAS=name    the alias: the whole rest of the line as it stands, never cut; the last one
+//                  wins. A name holding a line break or NUL byte raises EDatabaseError.
 // Every other line, the empty one included, is SQL. Until TableName is known, each SQL line is
 // searched for "FROM" (any case, even inside a word) and the word after it becomes TableName.
 

@@ -1,6 +1,8 @@
 #include "editor/CatalogReader.h"
 
+#include "editor/ChangeWriter.h"
 #include "engine/DatabaseError.h"
+#include "engine/Query.h"
 #include "engine/Session.h"
 #include "support/DatabaseTest.h"
 
@@ -206,6 +208,60 @@ TEST_F(EmptyCatalogTest, CancelledLoginReachesTheCaller)
         EXPECT_STREQ(e.what(), "Cannot connect to database 'EMPTY'");
     }
     EXPECT_TRUE(users.empty()) << "cleared before the query";
+}
+
+class AliasListingTest : public TDatabaseTest
+{
+};
+
+// Two aliases alike in their first 32 characters: the reader's scripts, the session's table list
+// and the writer's transaction of each reach that alias's own database, never the other's.
+TEST_F(AliasListingTest, LongAliasesEachReachTheirOwnDatabase)
+{
+    const std::string first = "ACCOUNTING_PRODUCTION_DATABASE_1";
+    const std::string second = first + "_SCRATCH_COPY";
+    for (const std::string& alias : {first, second}) {
+        const std::string suffix = alias == first ? "FIRST" : "SECOND";
+        MakeDatabase(alias, "CREATE TABLE T_" + suffix + " (ID INTEGER);\nSET TERM ^ ;\nCREATE PROCEDURE P_" +
+                                suffix + " AS BEGIN END^\nSET TERM ; ^\n");
+    }
+    Names items;
+    EXPECT_EQ(TCatalogReader::LoadAliases(items), "");
+    EXPECT_EQ(items, (Names{first, second}));
+
+    for (const std::string& alias : {second, first}) {
+        const std::string suffix = alias == first ? "FIRST" : "SECOND";
+        const TCatalogReader reader(alias);
+        TAccList list;
+        ASSERT_EQ(reader.LoadPrivileges({"JOHN", GranteeUser}, "SYSDBA", list), 2) << alias;
+        EXPECT_EQ(list.Items(0).ObjName, "T_" + suffix);
+        EXPECT_EQ(list.Items(1).ObjName, "P_" + suffix);
+        EXPECT_EQ(reader.GetLoginUser(), "SYSDBA");
+
+        SetAcc(list, 0, 'S', true, "SYSDBA");
+        TChangeWriter(alias).Apply(list, {"JOHN", GranteeUser}, "SYSDBA");
+    }
+    for (const std::string& alias : {first, second}) {
+        TQuery query;
+        query.SetDatabaseName(alias);
+        query.SQL() = {"select rdb$relation_name from rdb$user_privileges where rdb$user = 'JOHN'"};
+        query.Open();
+        Names granted;
+        for (; !query.Eof(); query.Next())
+            granted.push_back(query.Fields(0).AsString());
+        EXPECT_EQ(granted, Names{alias == first ? "T_FIRST" : "T_SECOND"}) << alias;
+    }
+}
+
+// The file's problems come back for the user, naming the file; the sound aliases are listed.
+TEST_F(AliasListingTest, AliasFileProblemsComeBackWithTheAliasesThatAreSound)
+{
+    Aliases.Write("[B]\nDRIVER=INTRBASE\n[[NESTED]]\nDRIVER=INTRBASE\n[A]\nDRIVER=INTRBASE\n");
+    Names items;
+    const std::string report = TCatalogReader::LoadAliases(items);
+    EXPECT_EQ(items, (Names{"A", "B"}));
+    EXPECT_EQ(report, "Alias file " + Dir.File("aliases.conf") +
+                          ":\nline 3: the section name [NESTED] holds a bracket");
 }
 
 } // namespace

@@ -30,7 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <set>
@@ -832,6 +835,67 @@ TEST_F(Form1Test, ApplyThatCannotStartKeepsTheEdits)
     Click("Button3D3");
     EXPECT_EQ(RowsOf("JOHN"),
               (Rows{"ACCOUNTS S SYSDBA 1", "ACCOUNTS I SYSDBA 1", "ITEMS S ALICE 1", "PROC1 X SYSDBA 0"}));
+}
+
+// What is wrong with the alias file is said, with the file's path, at start and whenever the alias
+// list is opened; the window stays usable, and once the file is mended the list offers its aliases.
+TEST_F(Form1Test, AliasFileProblemsAreShownAtStartAndWhenTheListOpens)
+{
+    TTestDatabase& db = MakeWindowDatabase("A");
+    const std::string sound = Dir.File("aliases.conf");
+    const std::string fifo = Dir.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string broken = Dir.File("broken.conf");
+    std::ofstream(broken) << "[A]\nDRIVER=INTRBASE\nSERVER NAME=" << db.Path()
+                          << "\n[BROKEN]]\nDRIVER=INTRBASE\n";
+
+    const struct
+    {
+        std::string path;
+        std::string problem;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {fifo, "not read: it is a FIFO, not a regular file", {}},
+        {"/dev/zero", "not read: it is a character device, not a regular file", {}},
+        {broken, "line 4: the section name BROKEN] holds a bracket", {"A"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        setenv("GRANTGRID_ALIASES", c.path.c_str(), 1);
+        Prompts->Clear();
+        TForm1& form = Open();
+        const std::string report = "Alias file " + c.path + ":\n" + c.problem;
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].Text, report);
+        EXPECT_EQ(Messages()[0].Buttons, mbOK);
+        EXPECT_EQ(form.cb_alias->Items().ToVector(), c.offered);
+
+        // Qt drops no empty list down.
+        Click("Button3D5");
+        EXPECT_EQ(form.cb_alias->DroppedDown(), !c.offered.empty());
+        form.cb_alias->SetDroppedDown(false);
+        Click("lb_alias");
+        EXPECT_EQ(form.cb_alias->DroppedDown(), !c.offered.empty());
+        form.cb_alias->SetDroppedDown(false);
+        ASSERT_EQ(Messages().size(), 3u) << "once more for each opening of the list";
+        EXPECT_EQ(Messages()[2].Text, report);
+
+        // Mended: the next opening offers the file's aliases without a word, and A connects.
+        setenv("GRANTGRID_ALIASES", sound.c_str(), 1);
+        Click("Button3D5");
+        form.cb_alias->SetDroppedDown(false);
+        EXPECT_EQ(Messages().size(), 3u);
+        EXPECT_EQ(form.cb_alias->Items().ToVector(), std::vector<std::string>{"A"});
+        ManageJohn();
+        EXPECT_EQ(form.lb_user->Caption(), "SYSDBA");
+        EXPECT_TRUE(Prompts->Errors().empty());
+
+        // A new listing keeps the chosen alias.
+        Click("lb_alias");
+        form.cb_alias->SetDroppedDown(false);
+        EXPECT_EQ(form.GetAlias(), "A");
+        Form.reset();
+    }
 }
 
 TEST_F(Form1Test, ExitClosesTheWindow)

@@ -24,7 +24,7 @@ TEST(ScriptDirectives, SetAliasLiveAndGenIdAndNeverReachTheSql)
     const DirectiveCase cases[] = {
         {{}, "", {}, false, siNone},
         {{"#ALIAS="}, "", {}, false, siNone},
-        {{"#ALIAS=" + forty}, forty.substr(0, 32), {}, false, siNone},
+        {{"#ALIAS=" + forty}, forty, {}, false, siNone},
         {{"#ALIAS=EMP  "}, "EMP  ", {}, false, siNone},
         {{"#ALIAS=A", "select 1", "#ALIAS=B"}, "B", {"select 1"}, false, siNone},
         {{"#ALIAS=EMP", "select *", "", "from T"}, "EMP", {"select *", "", "from T"}, false, siNone},
@@ -47,6 +47,26 @@ TEST(ScriptDirectives, SetAliasLiveAndGenIdAndNeverReachTheSql)
         EXPECT_EQ(query->RequestLive(), c.live) << where;
         EXPECT_EQ(query->AutoGenID(), c.genId) << where;
         EXPECT_FALSE(query->Active()) << where;
+    }
+}
+
+// A name the directive cannot carry is refused by name, never read as some other alias.
+TEST(ScriptDirectives, AliasHoldingALineBreakOrNulIsAnError)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"A\nB", "A\\nB"},
+        {"ACCOUNTING\r", "ACCOUNTING\\r"},
+        {std::string("A\0B", 3), "A\\0B"},
+    };
+    for (const auto& [alias, shown] : cases) {
+        try {
+            CreateQuery({"select 1 from rdb$database", "#ALIAS=" + alias});
+            ADD_FAILURE() << shown << ": no error";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(std::string(e.what()), "The alias name " + shown +
+                                                 " holds a line break or NUL byte, which an #ALIAS= line "
+                                                 "cannot carry");
+        }
     }
 }
 
