@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts GrantGrid on the demo database under a private Xvfb display, chooses the DEMO alias,
 # logs in as the proposed user and saves a PNG of the window, for people to look at.
-# Usage: scripts/screenshot.sh [out.png]   (default: build/grantgrid.png)
+# Usage: scripts/screenshot.sh [out.png] [USER [X Y]]   (default: build/grantgrid.png)
+#   USER: type this name under "add new user" and manage it;
+#   X Y:  then rest the pointer there (window coordinates) until the hint shows.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GRANTGRID_BUILD_DIR:-$here/build}"
@@ -78,5 +80,35 @@ xdotool key Return
 sleep 1.5
 xdotool mousemove 0 0
 
+if [ -n "${2:-}" ]; then
+  # "add new user" (e_user) and its "+" button (Button3D8).
+  xdotool mousemove --window "$win" 370 72 click 1
+  xdotool type --delay 20 "$2"
+  xdotool mousemove --window "$win" 431 72 click 1
+  sleep 1.5
+  xdotool mousemove 0 0
+fi
 xwd -silent -id "$win" | convert xwd:- "png:$out"
+
+if [ -n "${4:-}" ]; then
+  # A click on the grid's empty corner makes the window active, which hints need.
+  xdotool mousemove --window "$win" 330 300 click 1
+  xdotool mousemove --window "$win" "$3" "$4"
+  sleep 0.2
+  xdotool mousemove --window "$win" "$(($3 + 1))" "$4"
+  sleep 2
+  xwd -silent -id "$win" | convert xwd:- "png:$out"
+  # The hint is a window of its own; Xvfb's root image does not show its contents, so it is put
+  # onto the window's picture where it stands.
+  read -r wx wy < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+  for id in $(xwininfo -root -children | awk '/"GrantGrid/ {print $1}'); do
+    [ "$((id))" -eq "$((win))" ] && continue
+    info="$(xwininfo -id "$id")"
+    grep -q IsViewable <<<"$info" || continue
+    hx=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    hy=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    xwd -silent -id "$id" | convert xwd:- "$work/hint.png"
+    convert "$out" "$work/hint.png" -geometry "+$((hx - wx))+$((hy - wy))" -composite "png:$out"
+  done
+fi
 echo "$out"

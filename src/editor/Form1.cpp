@@ -313,9 +313,9 @@ void TForm1::SGDrawCell(TObject*, int col, int row, const TRect& rect, TGridDraw
         if (columnsOnly) {
             // Held on some columns only: a dot beside the check, shadowed like it.
             canvas.Brush().SetColor(clSilver);
-            canvas.FillRect(TRect{rect.Left + 19, rect.Top + 13, rect.Left + 21, rect.Top + 15});
+            canvas.FillRect(TRect{rect.Left + 19, rect.Top + 12, rect.Left + 22, rect.Top + 15});
             canvas.Brush().SetColor(color);
-            canvas.FillRect(TRect{rect.Left + 17, rect.Top + 11, rect.Left + 19, rect.Top + 13});
+            canvas.FillRect(TRect{rect.Left + 17, rect.Top + 10, rect.Left + 20, rect.Top + 13});
         }
     }
 }

@@ -1,11 +1,16 @@
 #include "service/TransactionScope.h"
 
+#include "engine/Session.h"
 #include "service/DBxServc.h"
 
 #include <exception>
 
 TTransactionScope::TTransactionScope(std::string alias) : m_alias(std::move(alias))
 {
+    // StartTrans does nothing for an alias nobody has used yet; the scope must hold a transaction.
+    TDatabase* database = Session().OpenDatabase(m_alias.empty() ? DefaultAlias : m_alias);
+    if (!database->Connected())
+        database->Open();
     StartTrans(m_alias);
     m_open = true;
 }

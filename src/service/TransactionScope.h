@@ -2,8 +2,9 @@
 
 #include <string>
 
-// The alias's explicit transaction for the life of a scope: started on construction, rolled back
-// on destruction unless committed. Statements run under the alias meanwhile join it.
+// The alias's explicit transaction for the life of a scope: started on construction (connecting
+// first, with the login prompt, when the alias is not connected yet), rolled back on destruction
+// unless committed. Statements run under the alias meanwhile join it.
 class TTransactionScope
 {
 public:

@@ -3,14 +3,11 @@
 #include "toolkit/Cp1251.h"
 #include "toolkit/DialogService.h"
 
-#include "toolkit/Color.h"
-#include "toolkit/Font.h"
+#include "toolkit/HintWindow.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
-#include <QPalette>
-#include <QToolTip>
 
 namespace {
 
@@ -42,19 +39,8 @@ void TApplication::Initialize(int& argc, char** argv)
     }
     QApplication::setApplicationDisplayName(Cp1251ToQString(m_title));
     RegisterFonts();
-    StyleHints();
+    InstallHintHandler();
     m_initialized = true;
-}
-
-void TApplication::StyleHints()
-{
-    // Hints in the classic face and colours, like the window they belong to.
-    TFont font;
-    QToolTip::setFont(font.ToQFont());
-    QPalette palette = QToolTip::palette();
-    palette.setColor(QPalette::ToolTipBase, ColorToQColor(clInfoBk));
-    palette.setColor(QPalette::ToolTipText, ColorToQColor(clInfoText));
-    QToolTip::setPalette(palette);
 }
 
 void TApplication::RegisterFonts()

@@ -39,7 +39,6 @@ public:
 
 private:
     void RegisterFonts();
-    void StyleHints();
 
     bool m_initialized = false;
     bool m_fontsRegistered = false;

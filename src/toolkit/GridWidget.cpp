@@ -3,13 +3,12 @@
 #include "toolkit/Application.h"
 #include "toolkit/StringGrid.h"
 
-#include "toolkit/Cp1251.h"
+#include "toolkit/HintWindow.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 
 TGridWidget::TGridWidget(TStringGrid* grid) : m_grid(grid)
 {
@@ -106,13 +105,13 @@ bool TGridWidget::viewportEvent(QEvent* event)
     if (col >= 0 && row >= 0)
         Application().Guard([&] { hint = m_grid->CellHint(col, row); });
     if (hint.empty()) {
-        QToolTip::hideText();
+        HideHint();
         event->ignore();
         return true;
     }
+    // Shown until the pointer leaves the cell, so that the next cell shows its own hint.
     const TRect cell = m_grid->CellRect(col, row);
-    // Shown until the pointer leaves the cell, so the next cell asks for its own hint.
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Cp1251ToQString(hint), viewport(),
-                       QRect(cell.Left, cell.Top, cell.Width(), cell.Height()));
+    ShowHint(static_cast<QHelpEvent*>(event)->globalPos(), hint,
+             QRect(viewport()->mapToGlobal(QPoint(cell.Left, cell.Top)), QSize(cell.Width(), cell.Height())));
     return true;
 }

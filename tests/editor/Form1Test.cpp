@@ -14,6 +14,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
+#include "toolkit/HintWindow.h"
 #include "toolkit/ScriptedDialogs.h"
 #include "toolkit/WidgetTestSupport.h"
 
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
-#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -783,8 +783,8 @@ TEST_F(Form1Test, GridShowsKindsColumnGrantsAndHints)
     const QImage whole = Cell(ColSelect, KindsRowT);
     ExpectShadowedGlyph(columns, clLime, clSilver, clWhite);
     ExpectShadowedGlyph(whole, clLime, clSilver, clWhite);
-    EXPECT_EQ(CountIn(columns, QRect(17, 11, 2, 2), clLime), 4);
-    EXPECT_EQ(CountIn(whole, QRect(17, 11, 2, 2), clLime), 0);
+    EXPECT_EQ(CountIn(columns, QRect(17, 10, 3, 3), clLime), 9);
+    EXPECT_EQ(CountIn(whole, QRect(17, 10, 3, 3), clLime), 0);
 
     struct HintCase
     {
@@ -813,10 +813,19 @@ TEST_F(Form1Test, GridShowsKindsColumnGrantsAndHints)
     const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &help);
-    EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), "usage:\ngranted by SYSDBA");
-    EXPECT_EQ(QToolTip::font().family(), "MS Sans Serif");
-    QToolTip::hideText();
+    ASSERT_TRUE(HintVisible());
+    EXPECT_EQ(HintText(), "usage:\ngranted by SYSDBA");
+    // A box with a black border, the hint colour inside, two lines of black text.
+    const QImage hint = HintWidget()->grab().toImage();
+    const int w = hint.width(), h = hint.height();
+    EXPECT_EQ(CountIn(hint, QRect(0, 0, w, 1), clBlack) + CountIn(hint, QRect(0, h - 1, w, 1), clBlack),
+              2 * w);
+    EXPECT_GT(CountIn(hint, QRect(1, 1, w - 2, h - 2), ColorToRGB(clInfoBk)), (w - 2) * (h - 2) / 2);
+    EXPECT_GT(CountIn(hint, QRect(1, 1, w - 2, h / 2 - 1), clBlack), 10);
+    EXPECT_GT(CountIn(hint, QRect(1, h / 2, w - 2, h / 2 - 1), clBlack), 10);
+    // A press anywhere takes it away.
+    DoubleClick(ColDelete, KindsRowP);
+    EXPECT_FALSE(HintVisible());
 }
 
 TEST_F(Form1Test, ApplyThatCannotStartKeepsTheEdits)
