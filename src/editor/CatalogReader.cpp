@@ -23,20 +23,12 @@ std::string CollationKey(const std::string& name)
     return key;
 }
 
-// "(0, 5, 7, ...)": the object types the grid has rows for.
-std::string GridObjectTypes()
+// "(0, 5, 7, ...)": the codes of a table of kinds, for an IN condition.
+template <class TKind> std::string CodeList(const TKind* kinds, int count)
 {
     std::string list;
-    for (int i = 0; i < ObjectKindCount; ++i)
-        list += (i == 0 ? "(" : ", ") + std::to_string(ObjectKinds[i].Code);
-    return list + ")";
-}
-
-std::string GranteeTypes()
-{
-    std::string list;
-    for (int i = 0; i < GranteeKindCount; ++i)
-        list += (i == 0 ? "(" : ", ") + std::to_string(GranteeKinds[i].Code);
+    for (int i = 0; i < count; ++i)
+        list += (i == 0 ? "(" : ", ") + std::to_string(kinds[i].Code);
     return list + ")";
 }
 
@@ -79,10 +71,11 @@ std::string TCatalogReader::GetLoginUser() const
 void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees) const
 {
     grantees.clear();
-    TxQueryPtr query = OpenQuery(
-        AliasScript({"select distinct rdb$user, rdb$user_type from RDB$USER_PRIVILEGES",
-                     "where rdb$user_type in " + GranteeTypes(), "order BY RDB$USER, rdb$user_type"},
-                    m_alias));
+    TxQueryPtr query =
+        OpenQuery(AliasScript({"select distinct rdb$user, rdb$user_type from RDB$USER_PRIVILEGES",
+                               "where rdb$user_type in " + CodeList(GranteeKinds, GranteeKindCount),
+                               "order BY RDB$USER, rdb$user_type"},
+                              m_alias));
     TField& name = query->Fields(0);
     TField& kind = query->Fields(1);
     for (; !query->Eof(); query->Next())
@@ -140,7 +133,7 @@ int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& e
         OpenQuery(AliasScript({std::string("select ") + PrivilegeRowColumns + " from RDB$USER_PRIVILEGES",
                                "where RDB$USER = " + QuoteSqlLiteral(grantee.Name) +
                                    " and rdb$user_type = " + std::to_string(grantee.Kind),
-                               "and rdb$object_type in " + GridObjectTypes()},
+                               "and rdb$object_type in " + CodeList(ObjectKinds, ObjectKindCount)},
                               m_alias));
     for (; !rows->Eof(); rows->Next())
         AddAcc(list, ReadCatalogRow(*rows), editingUser);
