@@ -1,7 +1,8 @@
 -- The demo database: a small company schema whose privileges were granted by two users.
 -- Run by make-demo-db.sh through isql-fb (embedded), which substitutes the database path.
 SET SQL DIALECT 3;
-CREATE DATABASE '@DB@' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1251;
+SET NAMES UTF8;
+CREATE DATABASE '@DB@' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;
 
 CREATE SEQUENCE GEN_EMP_NO;
 CREATE EXCEPTION E_NO_PROJECT 'No such project';
@@ -58,7 +59,12 @@ CREATE TABLE SALES (
   TOTAL      NUMERIC(12,2)
 );
 
--- A quoted name keeps its letter case.
+-- Quoted names keep their letter case and may be of any script.
+CREATE TABLE "Командировки" (
+  EMP_NO INTEGER NOT NULL,
+  CITY   VARCHAR(30)
+);
+
 CREATE TABLE "Audit_Log" (
   LOGGED_AT TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
   ENTRY     VARCHAR(80)
@@ -150,6 +156,7 @@ GRANT SELECT ON PHONE_LIST TO ROLE HR_CLERK;
 GRANT EXECUTE ON PACKAGE PAYROLL TO ROLE HR_CLERK;
 GRANT HR_CLERK TO PETER;
 GRANT INSERT ON "Audit_Log" TO PUBLIC;
+GRANT SELECT, INSERT ON "Командировки" TO MARY;
 GRANT SELECT ON "Audit_Log" TO ALICE WITH GRANT OPTION;
 GRANT USAGE ON SEQUENCE GEN_EMP_NO TO ALICE WITH GRANT OPTION;
 COMMIT;

@@ -5,23 +5,9 @@
 #include "engine/Session.h"
 #include "engine/SqlQuote.h"
 #include "service/DBxServc.h"
-#include "service/StrProcs.h"
-
-#include <algorithm>
+#include "toolkit/UnicodeText.h"
 
 namespace {
-
-// Case-insensitive collation key of a code page 1251 name: capital letters, and the capital io
-// for the small one that upper-casing leaves alone.
-std::string CollationKey(const std::string& name)
-{
-    std::string key = UpCaseStr(name);
-    for (char& c : key) {
-        if (static_cast<unsigned char>(c) == 0xB8)
-            c = static_cast<char>(0xA8);
-    }
-    return key;
-}
 
 // "(0, 5, 7, ...)": the codes of a table of kinds, for an IN condition.
 template <class TKind> std::string CodeList(const TKind* kinds, int count)
@@ -99,30 +85,28 @@ void TCatalogReader::LoadObjects(TAccList& list) const
     }
     lines.push_back("order by 2, 1");
 
-    struct TEntry
-    {
-        int Group;
-        std::string Key;
-        std::string Name;
-        std::int32_t Type;
-    };
-    std::vector<TEntry> entries;
+    // Each group's names in the server's (binary) order; the names of a group are then put in
+    // order for the eye, and names equal but for case keep the server's order.
+    std::vector<std::vector<std::pair<std::string, std::int32_t>>> groups;
     {
         TxQueryPtr objects = OpenQuery(AliasScript(lines, m_alias));
         TField& type = objects->Fields(0);
         TField& name = objects->Fields(1);
         for (; !objects->Eof(); objects->Next()) {
             const TObjectKind* kind = FindObjectKind(type.AsInteger());
-            std::string text = name.AsString();
-            entries.push_back(TEntry{kind->Group, CollationKey(text), std::move(text), kind->Code});
+            if (groups.size() <= static_cast<std::size_t>(kind->Group))
+                groups.resize(static_cast<std::size_t>(kind->Group) + 1);
+            groups[static_cast<std::size_t>(kind->Group)].emplace_back(name.AsString(), kind->Code);
         }
     }
-    // Names equal without case keep the server's (binary) order.
-    std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
-        return a.Group != b.Group ? a.Group < b.Group : a.Key < b.Key;
-    });
-    for (const TEntry& entry : entries)
-        AddObject(list, entry.Name, entry.Type);
+    for (const auto& group : groups) {
+        std::vector<std::string> names;
+        names.reserve(group.size());
+        for (const auto& entry : group)
+            names.push_back(entry.first);
+        for (const std::size_t at : SortedOrder(names))
+            AddObject(list, group[at].first, group[at].second);
+    }
 }
 
 int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& editingUser,

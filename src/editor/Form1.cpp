@@ -5,11 +5,11 @@
 #include "editor/ChangeWriter.h"
 #include "editor/Form1Description.h"
 #include "engine/Session.h"
-#include "service/StrProcs.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/DialogService.h"
 #include "toolkit/Edit.h"
 #include "toolkit/FormLoader.h"
+#include "toolkit/UnicodeText.h"
 
 #include <algorithm>
 #include <exception>
@@ -51,6 +51,29 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
     for (const std::string& item : items)
         text += (text.empty() ? "" : separator) + item;
     return text;
+}
+
+// A typed name as the server takes an unquoted one: blanks removed, letters in capitals of any
+// script. One written in double quotes is taken as written, a doubled quote standing for one.
+std::string TypedName(const std::string& typed)
+{
+    const auto first = typed.find_first_not_of(' ');
+    const auto last = typed.find_last_not_of(' ');
+    if (first != std::string::npos && last > first && typed[first] == '"' && typed[last] == '"') {
+        std::string name;
+        for (std::size_t i = first + 1; i < last; ++i) {
+            name += typed[i];
+            if (typed[i] == '"' && i + 1 < last && typed[i + 1] == '"')
+                ++i;
+        }
+        return name;
+    }
+    std::string name;
+    for (const char c : typed) {
+        if (c != ' ')
+            name += c;
+    }
+    return UpperText(name);
 }
 
 } // namespace
@@ -252,9 +275,7 @@ void TForm1::Button3D7Click(TObject*)
 
 void TForm1::Button3D8Click(TObject*)
 {
-    std::string name = e_user->Text();
-    RemoveChars(name, " ");
-    name = NormalizeStr(name);
+    const std::string name = TypedName(e_user->Text());
     if (name.empty())
         return;
     SelectGrantee(TCatalogReader(GetAlias()).TypedGrantee(name));

@@ -11,7 +11,7 @@ struct TAlias
     std::string Driver;
     std::string ServerName;
     std::string UserName;
-    std::string Charset = "WIN1251";
+    std::string Charset = "UTF8";
 };
 
 // What one read of the alias file found.

@@ -71,6 +71,9 @@ void TDatabase::Open()
         throw EDatabaseError("Cannot connect to database '" + m_name + "': driver " + alias.Driver +
                              " is not supported");
 
+    // A character set that cannot be converted fails before the login is asked.
+    auto codec = std::make_shared<const TTextCodec>(alias.Charset);
+
     std::string user = ParamValue("USER NAME");
     if (user.empty())
         user = alias.UserName;
@@ -87,6 +90,9 @@ void TDatabase::Open()
     dpb.reserve(1024);
     try {
         dpb += static_cast<char>(isc_dpb_version1);
+        // The file name, the user name and the password are the program's own text, UTF-8.
+        dpb += static_cast<char>(isc_dpb_utf8_filename);
+        dpb += static_cast<char>(0);
         AddDpbText(dpb, isc_dpb_user_name, user, "user name");
         if (!password.empty())
             AddDpbText(dpb, isc_dpb_password, password, "password");
@@ -102,6 +108,7 @@ void TDatabase::Open()
     }
     Wipe(dpb);
     Wipe(password);
+    m_codec = std::move(codec);
     SetParamValue("USER NAME", user);
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/FbAttachment.h"
 #include "engine/FbTransaction.h"
+#include "engine/TextCodec.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return m_transaction.Active(); }
+    // Converts text between the program (UTF-8) and the character set of the last connection.
+    const std::shared_ptr<const TTextCodec>& Codec() const { return m_codec; }
 
     const std::string& DatabaseName() const { return m_name; }
     // "NAME=value" lines; Open keeps the login's user here as "USER NAME=...".
@@ -58,6 +62,7 @@ private:
     std::string m_name;
     std::vector<std::string> m_params;
     int m_tag = 0;
+    std::shared_ptr<const TTextCodec> m_codec;
     // Declared so that the transaction is released before the attachment.
     TFbAttachment m_attachment;
     TFbTransaction m_transaction;

@@ -6,6 +6,7 @@
 #include "engine/FormatText.h"
 #include "engine/NumberText.h"
 #include "engine/Query.h"
+#include "engine/Sqlda.h"
 
 #include <ibase.h>
 
@@ -15,6 +16,38 @@
 #include <limits>
 
 namespace {
+
+// Characters of UTF-8 text: every byte but the continuation bytes starts one.
+std::size_t Utf8Length(const std::string& text)
+{
+    std::size_t n = 0;
+    for (const char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+// The most bytes one character of a text column's character set takes (the subtype's low byte is
+// Firebird's character set id).
+std::size_t CharsetWidth(short subType)
+{
+    switch (subType & 0xFF) {
+    case 3: // UNICODE_FSS
+        return 3;
+    case 4:  // UTF8
+    case 69: // GB18030
+        return 4;
+    case 5:  // SJIS_0208
+    case 6:  // EUCJ_0208
+    case 44: // KSC_5601
+    case 56: // BIG_5
+    case 57: // GB_2312
+    case 67: // GBK
+    case 68: // CP943C
+        return 2;
+    default:
+        return 1;
+    }
+}
 
 template <typename T> T Load(const char* p)
 {
@@ -174,6 +207,11 @@ void TField::RaiseRange(const std::string& value) const
     throw EDatabaseError("Value " + value + " is out of range for field '" + m_column.Name + "'");
 }
 
+bool TField::Octets() const
+{
+    return IsOctets(m_column.SqlType, m_column.SubType);
+}
+
 std::string TField::AsString() const
 {
     const char* p = Data();
@@ -184,10 +222,11 @@ std::string TField::AsString() const
         std::size_t n = static_cast<std::size_t>(m_column.Length);
         while (n > 0 && p[n - 1] == ' ')
             --n;
-        return std::string(p, n);
+        return m_query.TextFromConnection(std::string(p, n), Octets());
     }
     case SQL_VARYING:
-        return std::string(p + 2, static_cast<std::size_t>(Load<ISC_USHORT>(p)));
+        return m_query.TextFromConnection(std::string(p + 2, static_cast<std::size_t>(Load<ISC_USHORT>(p))),
+                                          Octets());
     case SQL_SHORT:
         return ScaledText(Load<ISC_SHORT>(p), m_column.Scale);
     case SQL_LONG:
@@ -211,7 +250,7 @@ std::string TField::AsString() const
     case SQL_BOOLEAN:
         return Load<unsigned char>(p) ? "True" : "False";
     case SQL_BLOB:
-        return m_query.BlobContents(m_index);
+        return m_query.TextFromConnection(m_query.BlobContents(m_index), Octets());
     default:
         RaiseConversion("String");
     }
@@ -304,12 +343,16 @@ void TField::StoreNull(char* row, bool null) const
     Save<ISC_SHORT>(row + m_column.NullOffset, null ? -1 : 0);
 }
 
-void TField::StoreText(char* row, const std::string& value) const
+void TField::StoreText(char* row, const std::string& text) const
 {
-    const auto length = static_cast<std::size_t>(m_column.Length);
-    if (value.size() > length)
+    // The column holds its length in characters; its data area has room for the widest of them.
+    const std::size_t characters = Octets() ? text.size() : Utf8Length(text);
+    const std::size_t capacity = static_cast<std::size_t>(m_column.Length) / CharsetWidth(m_column.SubType);
+    if (characters > capacity)
         throw EDatabaseError("Value of field '" + m_column.Name + "' is too long: " +
-                             std::to_string(value.size()) + " characters, at most " + std::to_string(length));
+                             std::to_string(characters) + " characters, at most " + std::to_string(capacity));
+    const std::string value = m_query.TextToConnection(text, Octets());
+    const auto length = static_cast<std::size_t>(m_column.Length);
     char* p = row + m_column.Offset;
     if (m_column.SqlType == SQL_VARYING) {
         Save<ISC_USHORT>(p, static_cast<ISC_USHORT>(value.size()));
@@ -399,10 +442,12 @@ void TField::SetAsString(const std::string& value)
     case SQL_VARYING:
         StoreText(row, value);
         break;
-    case SQL_BLOB:
-        m_query.SetEditBlob(m_index, &value);
+    case SQL_BLOB: {
+        const std::string stored = m_query.TextToConnection(value, Octets());
+        m_query.SetEditBlob(m_index, &stored);
         StoreNull(row, false);
         break;
+    }
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:

@@ -52,6 +52,7 @@ private:
 
     // The column's bytes in the current row, or nullptr when it is NULL or there is no row.
     const char* Data() const;
+    bool Octets() const;
     [[noreturn]] void RaiseConversion(const char* typeName) const;
     [[noreturn]] void RaiseRange(const std::string& value) const;
 

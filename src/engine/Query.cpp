@@ -137,6 +137,27 @@ TParam& TQuery::ParamByName(const std::string& name)
 
 // --- statements -------------------------------------------------------------------------------
 
+std::string TQuery::TextFromConnection(std::string text, bool octets) const
+{
+    return octets || !m_codec ? text : m_codec->FromConnection(text);
+}
+
+std::string TQuery::TextToConnection(const std::string& text, bool octets) const
+{
+    return octets || !m_codec ? text : m_codec->ToConnection(text);
+}
+
+std::string TQuery::NameFromConnection(const char* name, short length) const
+{
+    const std::string bytes(name, static_cast<std::size_t>(length));
+    try {
+        return TextFromConnection(bytes, false);
+    } catch (const EDatabaseError&) {
+        // The description holds 31 bytes of a name; a longer one may end inside a character.
+        return bytes;
+    }
+}
+
 TDatabase& TQuery::ConnectedDatabase()
 {
     TDatabase* database = Session().OpenDatabase(m_databaseName);
@@ -148,12 +169,13 @@ TDatabase& TQuery::ConnectedDatabase()
 void TQuery::PrepareStatement(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction,
                               TSqlda* output)
 {
+    m_codec = database.Codec();
+    const std::string text = TextToConnection(m_statementText, false);
     statement.Allocate(database.Handle());
     // A length of 0 makes the client measure the text, which lifts the 64 KB limit of the field.
-    const auto length =
-        m_statementText.size() <= 0xFFFF ? static_cast<unsigned short>(m_statementText.size()) : 0;
+    const auto length = text.size() <= 0xFFFF ? static_cast<unsigned short>(text.size()) : 0;
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_prepare(status, transaction, statement.Handle(), length, m_statementText.c_str(), SqlDialect,
+    if (isc_dsql_prepare(status, transaction, statement.Handle(), length, text.c_str(), SqlDialect,
                          output ? output->Get() : nullptr))
         EDBEngineError::Raise(status);
     if (output && output->Count() > (*output)->sqln) {
@@ -194,7 +216,7 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle
             var.sqldata = reinterpret_cast<ISC_SCHAR*>(&numbers[i]);
             break;
         case TParam::vkString:
-            texts[i] = param.AsString();
+            texts[i] = TextToConnection(param.AsString(), IsOctets(described, var.sqlsubtype));
             if (described == SQL_BLOB) {
                 blobs[i] = TFbBlob::Write(database.Handle(), transaction, texts[i]);
                 var.sqltype = SQL_BLOB | 1;
@@ -281,10 +303,10 @@ void TQuery::BuildColumns()
     for (int i = 0; i < count; ++i) {
         const XSQLVAR& var = m_output.Var(i);
         TColumn& column = columns[static_cast<std::size_t>(i)];
-        column.Name.assign(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
-        column.TableName.assign(var.relname, static_cast<std::size_t>(var.relname_length));
+        column.Name = NameFromConnection(var.aliasname, var.aliasname_length);
+        column.TableName = NameFromConnection(var.relname, var.relname_length);
         if (!column.TableName.empty())
-            column.ColumnName.assign(var.sqlname, static_cast<std::size_t>(var.sqlname_length));
+            column.ColumnName = NameFromConnection(var.sqlname, var.sqlname_length);
         column.SqlType = static_cast<short>(var.sqltype & ~1);
         column.SubType = var.sqlsubtype;
         column.Scale = var.sqlscale;
@@ -670,7 +692,7 @@ const std::vector<std::string>& TQuery::KeyColumns()
 
 void TQuery::WriteRecord()
 {
-    TRecordWriter writer(m_liveTable);
+    TRecordWriter writer(m_liveTable, m_codec.get());
     bool anyAssigned = false;
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         if (!m_assigned[i])

@@ -16,6 +16,7 @@
 #include <vector>
 
 class TDatabase;
+class TTextCodec;
 class TQuery;
 
 using TDataSetNotifyEvent = std::function<void(TQuery&)>;
@@ -126,6 +127,11 @@ private:
 
     TDatabase& ConnectedDatabase();
     void PrepareParams();
+    // Text of a column or parameter between the program's UTF-8 and the connection's character
+    // set; OCTETS columns and binary blobs stay bytes.
+    std::string TextFromConnection(std::string text, bool octets) const;
+    std::string TextToConnection(const std::string& text, bool octets) const;
+    std::string NameFromConnection(const char* name, short length) const;
     // Prepares the statement text; output, when given, receives the description of the columns.
     void PrepareStatement(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction,
                           TSqlda* output);
@@ -154,6 +160,8 @@ private:
     bool m_eof = true;
     bool m_allFetched = true;
     TDatabase* m_database = nullptr;
+    // The text conversion of the connection the rows come from; they stay readable after Close.
+    std::shared_ptr<const TTextCodec> m_codec;
     TFbTransaction m_ownTransaction;
     isc_tr_handle* m_transaction = nullptr; // the one the rows and blobs come from; null once ended
     TFbStatement m_statement;

@@ -84,7 +84,8 @@ int TRecordWriter::Run(isc_db_handle* database, isc_tr_handle* transaction, cons
     TFbStatement statement;
     statement.Allocate(database);
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_prepare(status, transaction, statement.Handle(), 0, sql.c_str(), SqlDialect, nullptr))
+    const std::string text = m_codec != nullptr ? m_codec->ToConnection(sql) : sql;
+    if (isc_dsql_prepare(status, transaction, statement.Handle(), 0, text.c_str(), SqlDialect, nullptr))
         EDBEngineError::Raise(status);
     const int count = static_cast<int>(items.size());
     TSqlda input(count);
@@ -105,6 +106,12 @@ int TRecordWriter::Run(isc_db_handle* database, isc_tr_handle* transaction, cons
         var.sqlscale = column.Scale;
         var.sqllen = column.Length;
         var.sqldata = row + column.Offset;
+        // A CHAR of a multi-byte character set is padded to its bytes, more characters than it
+        // holds; sent without the padding, the server pads it again.
+        if (column.SqlType == SQL_TEXT && !IsOctets(column.SqlType, column.SubType)) {
+            while (var.sqllen > 0 && var.sqldata[var.sqllen - 1] == ' ')
+                --var.sqllen;
+        }
         var.sqlind = reinterpret_cast<ISC_SHORT*>(row + column.NullOffset);
         if (item.Blob) {
             blobs[static_cast<std::size_t>(i)] = TFbBlob::Write(database, transaction, *item.Blob);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Column.h"
+#include "engine/TextCodec.h"
 
 #include <ibase.h>
 
@@ -14,7 +15,8 @@
 class TRecordWriter
 {
 public:
-    explicit TRecordWriter(std::string table) : m_table(std::move(table)) {}
+    // codec: the connection's text conversion for the statement's names; null when there is none.
+    TRecordWriter(std::string table, const TTextCodec* codec) : m_table(std::move(table)), m_codec(codec) {}
 
     // row: a row in the result's layout. blob: the contents to write to a blob column that is
     // not NULL (a new blob is made for them); nullptr otherwise.
@@ -37,6 +39,7 @@ private:
             const std::vector<TItem>& items);
 
     std::string m_table;
+    const TTextCodec* m_codec;
     std::vector<TItem> m_values;
     std::vector<TItem> m_keys;
 };

@@ -22,3 +22,11 @@ void TSqlda::Reserve(int count)
     m_sqlda->version = SQLDA_VERSION1;
     m_sqlda->sqln = static_cast<ISC_SHORT>(count);
 }
+
+bool IsOctets(short sqlType, short subType)
+{
+    constexpr short CharsetOctets = 1;
+    if (sqlType == SQL_BLOB)
+        return subType != isc_blob_text;
+    return (sqlType == SQL_TEXT || sqlType == SQL_VARYING) && (subType & 0xFF) == CharsetOctets;
+}

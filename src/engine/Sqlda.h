@@ -22,3 +22,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     XSQLDA* m_sqlda = nullptr;
 };
+
+// Whether a column or parameter of this type holds bytes that are no text: OCTETS columns and
+// blobs of any subtype but text. Everything else travels in the connection's character set.
+bool IsOctets(short sqlType, short subType);

@@ -1,7 +1,7 @@
 #include "toolkit/Application.h"
 
-#include "toolkit/Cp1251.h"
 #include "toolkit/DialogService.h"
+#include "toolkit/UnicodeText.h"
 
 #include "toolkit/HintWindow.h"
 
@@ -37,7 +37,7 @@ void TApplication::Initialize(int& argc, char** argv)
         // Lives to the end of the process: widgets left over at exit must not outlive it.
         new QApplication(argc, argv);
     }
-    QApplication::setApplicationDisplayName(Cp1251ToQString(m_title));
+    QApplication::setApplicationDisplayName(TextToQString(m_title));
     RegisterFonts();
     InstallHintHandler();
     m_initialized = true;
@@ -77,7 +77,7 @@ void TApplication::SetTitle(const std::string& title)
 {
     m_title = title;
     if (QApplication::instance() != nullptr)
-        QApplication::setApplicationDisplayName(Cp1251ToQString(m_title));
+        QApplication::setApplicationDisplayName(TextToQString(m_title));
 }
 
 TApplication& Application()

@@ -1,8 +1,8 @@
 #include "toolkit/Canvas.h"
 
 #include "toolkit/Bitmap.h"
-#include "toolkit/Cp1251.h"
 #include "toolkit/SymbolPictures.h"
+#include "toolkit/UnicodeText.h"
 
 #include <QBrush>
 #include <QFontMetrics>
@@ -64,7 +64,7 @@ void TCanvas::DrawText(int x, int y, const std::string& text)
     m_painter->setPen(QPen(color, 0));
     m_painter->setBrush(Qt::NoBrush);
     if (!m_font.IsSymbol()) {
-        const QString unicode = Cp1251ToQString(text);
+        const QString unicode = TextToQString(text);
         if (!m_font.SyntheticBold()) {
             m_painter->drawText(QPoint(x, y + metrics.ascent()), unicode);
             return;
@@ -131,7 +131,7 @@ int TCanvas::TextWidth(const std::string& text) const
     const QFont font = m_font.ToQFont();
     if (!m_font.IsSymbol()) {
         const int bold = m_font.SyntheticBold() ? static_cast<int>(text.size()) : 0;
-        return QFontMetrics(font).horizontalAdvance(Cp1251ToQString(text)) + bold;
+        return QFontMetrics(font).horizontalAdvance(TextToQString(text)) + bold;
     }
     int width = 0;
     ForEachSymbol(font, text, [&](unsigned char, bool, int advance) { width += advance; });

@@ -11,7 +11,7 @@ class QPainter;
 class QBrush;
 
 // Drawing surface of a control, in its client coordinates. Drawing works while a paint is in
-// progress (BeginPaint .. EndPaint); measuring works at any time. Text is code page 1251, except
+// progress (BeginPaint .. EndPaint); measuring works at any time. Text is UTF-8, except
 // in a symbol-charset font, where each byte is the symbol's code; symbols the font lacks are drawn
 // as pictures of the same meaning in the font colour.
 class TCanvas

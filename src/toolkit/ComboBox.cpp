@@ -1,7 +1,7 @@
 #include "toolkit/ComboBox.h"
 
 #include "toolkit/Application.h"
-#include "toolkit/Cp1251.h"
+#include "toolkit/UnicodeText.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -37,12 +37,12 @@ public:
     {
         if (index < 0 || index >= m_combo->count())
             throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-        return QStringToCp1251(m_combo->itemText(index));
+        return QStringToText(m_combo->itemText(index));
     }
     int Add(const std::string& text) override
     {
         const QSignalBlocker quiet(m_combo);
-        m_combo->addItem(Cp1251ToQString(text));
+        m_combo->addItem(TextToQString(text));
         // A list box keeps no choice until one is made.
         if (m_combo->count() == 1 && !m_combo->isEditable())
             m_combo->setCurrentIndex(-1);
@@ -120,20 +120,20 @@ void TComboBox::SetItemIndex(int index)
 std::string TComboBox::Text() const
 {
     if (m_combo->isEditable())
-        return QStringToCp1251(m_combo->currentText());
+        return QStringToText(m_combo->currentText());
     const int index = m_combo->currentIndex();
-    return index < 0 ? std::string() : QStringToCp1251(m_combo->itemText(index));
+    return index < 0 ? std::string() : QStringToText(m_combo->itemText(index));
 }
 
 void TComboBox::SetText(const std::string& text)
 {
     const QSignalBlocker quiet(m_combo);
     if (m_combo->isEditable()) {
-        m_combo->setEditText(Cp1251ToQString(text));
+        m_combo->setEditText(TextToQString(text));
         return;
     }
     // Exact text first, as the list box matches it.
-    m_combo->setCurrentIndex(m_combo->findText(Cp1251ToQString(text), Qt::MatchExactly));
+    m_combo->setCurrentIndex(m_combo->findText(TextToQString(text), Qt::MatchExactly));
 }
 
 bool TComboBox::DroppedDown() const

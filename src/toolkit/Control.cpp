@@ -2,7 +2,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/ControlWidget.h"
-#include "toolkit/Cp1251.h"
+#include "toolkit/UnicodeText.h"
 #include "toolkit/WinControl.h"
 
 #include <QMouseEvent>
@@ -195,7 +195,7 @@ void TControl::SetShowHint(bool showHint)
 
 void TControl::UpdateToolTip()
 {
-    m_widget->setToolTip(m_showHint ? Cp1251ToQString(m_hint) : QString());
+    m_widget->setToolTip(m_showHint ? TextToQString(m_hint) : QString());
 }
 
 void TControl::SetCursor(TCursor cursor)

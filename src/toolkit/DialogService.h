@@ -6,7 +6,7 @@
 #include <string>
 
 // Every prompt of the system goes through one service, so tests can answer them from a script.
-// Texts are code page 1251; a carriage return in a message breaks the line.
+// Texts are UTF-8; a carriage return in a message breaks the line.
 class TDialogService
 {
 public:

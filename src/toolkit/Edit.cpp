@@ -1,7 +1,7 @@
 #include "toolkit/Edit.h"
 
 #include "toolkit/Application.h"
-#include "toolkit/Cp1251.h"
+#include "toolkit/UnicodeText.h"
 
 #include <QLineEdit>
 
@@ -28,12 +28,12 @@ TEdit::TEdit(TComponent* owner)
 
 std::string TEdit::Text() const
 {
-    return QStringToCp1251(m_edit->text());
+    return QStringToText(m_edit->text());
 }
 
 void TEdit::SetText(const std::string& text)
 {
-    m_edit->setText(Cp1251ToQString(text));
+    m_edit->setText(TextToQString(text));
 }
 
 void TEdit::SetMaxLength(int length)

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-// Base of the toolkit's exceptions; the message is code page 1251 text.
+// Base of the toolkit's exceptions; the message is UTF-8 text.
 class Exception : public std::runtime_error
 {
 public:

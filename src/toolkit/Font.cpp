@@ -1,6 +1,6 @@
 #include "toolkit/Font.h"
 
-#include "toolkit/Cp1251.h"
+#include "toolkit/UnicodeText.h"
 
 #include <QFont>
 
@@ -104,7 +104,7 @@ void TFont::SetCharset(TFontCharset charset)
 
 QFont TFont::ToQFont() const
 {
-    QFont font(Cp1251ToQString(m_name));
+    QFont font(TextToQString(m_name));
     int pixels = m_height < 0 ? -m_height : m_height;
     if (m_height < 0 && m_name == "MS Sans Serif")
         pixels = SansSerifStrike(-m_height);

@@ -1,7 +1,7 @@
 #include "toolkit/Form.h"
 
 #include "toolkit/Application.h"
-#include "toolkit/Cp1251.h"
+#include "toolkit/UnicodeText.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,7 +17,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner)
 void TForm::SetCaption(const std::string& caption)
 {
     SetText(caption);
-    Widget()->setWindowTitle(Cp1251ToQString(caption));
+    Widget()->setWindowTitle(TextToQString(caption));
 }
 
 void TForm::SetBorderStyle(TBorderStyle style)

@@ -1,8 +1,8 @@
 #include "toolkit/HintWindow.h"
 
 #include "toolkit/Color.h"
-#include "toolkit/Cp1251.h"
 #include "toolkit/Font.h"
+#include "toolkit/UnicodeText.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -33,7 +33,7 @@ public:
     void SetText(const std::string& text)
     {
         m_text = text;
-        m_lines = Cp1251ToQString(text).split(QLatin1Char('\n'));
+        m_lines = TextToQString(text).split(QLatin1Char('\n'));
         const QFontMetrics metrics(m_font);
         int width = 0;
         for (const QString& line : m_lines)
@@ -85,7 +85,7 @@ protected:
             if (widget == nullptr || widget->toolTip().isEmpty())
                 return false;
             const auto* help = static_cast<QHelpEvent*>(event);
-            ShowHint(help->globalPos(), QStringToCp1251(widget->toolTip()),
+            ShowHint(help->globalPos(), QStringToText(widget->toolTip()),
                      QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
             return true;
         }

@@ -1,14 +1,14 @@
 #include "toolkit/QtDialogs.h"
 
-#include "toolkit/Cp1251.h"
 #include "toolkit/LoginDialog.h"
+#include "toolkit/UnicodeText.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 QString MessageTextToQString(const std::string& text)
 {
-    QString result = Cp1251ToQString(text);
+    QString result = TextToQString(text);
     result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     result.replace(QChar(u'\r'), QChar(u'\n'));
     return result;
@@ -18,7 +18,7 @@ namespace {
 
 QString TitleOr(const std::string& caption)
 {
-    return caption.empty() ? QApplication::applicationDisplayName() : Cp1251ToQString(caption);
+    return caption.empty() ? QApplication::applicationDisplayName() : TextToQString(caption);
 }
 
 } // namespace
@@ -46,12 +46,11 @@ TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& 
 
 bool TQtDialogs::LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password)
 {
-    TLoginDialog dialog(Cp1251ToQString(databaseName), Cp1251ToQString(userName),
-                        QApplication::activeWindow());
+    TLoginDialog dialog(TextToQString(databaseName), TextToQString(userName), QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    userName = QStringToCp1251(dialog.UserName());
-    password = QStringToCp1251(dialog.Password());
+    userName = QStringToText(dialog.UserName());
+    password = QStringToText(dialog.Password());
     return true;
 }
 

@@ -14,5 +14,5 @@ public:
     void ShowError(const std::string& message) override;
 };
 
-// Message text for Qt: code page 1251 to Unicode, carriage returns as line breaks.
+// Message text for Qt: carriage returns as line breaks.
 QString MessageTextToQString(const std::string& text);

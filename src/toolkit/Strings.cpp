@@ -1,6 +1,6 @@
 #include "toolkit/Strings.h"
 
-#include "toolkit/Cp1251.h"
+#include "toolkit/UnicodeText.h"
 
 #include <QString>
 
@@ -8,7 +8,7 @@ bool SameText(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return false;
-    return Cp1251ToQString(a).compare(Cp1251ToQString(b), Qt::CaseInsensitive) == 0;
+    return TextToQString(a).compare(TextToQString(b), Qt::CaseInsensitive) == 0;
 }
 
 int TStrings::IndexOf(const std::string& text) const

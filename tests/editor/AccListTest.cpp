@@ -33,7 +33,7 @@ TEST(AccList, BareObjectsEnterWithNoFlags)
 TEST(AccList, ObjectsAreExactNameAndKind)
 {
     TAccList list;
-    const std::string cyrillicUpper = "\xD2\xC0\xC1", cyrillicLower = "\xF2\xE0\xE1";
+    const std::string cyrillicUpper = "ТАБ", cyrillicLower = "таб";
     for (const std::string& name : {std::string("LOWER"), std::string("lower"), cyrillicUpper, cyrillicLower})
         AddObject(list, name, ObjTypeRelation);
     AddObject(list, "LOWER", ObjTypeSequence);

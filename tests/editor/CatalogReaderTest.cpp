@@ -12,7 +12,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// Relations named in several letter cases and in Cyrillic (code page 1251), a view, two
+// Relations named in several letter cases and in Cyrillic, a view, two
 // procedures of which one matches a relation's name without case, a sequence, and grants by
 // SYSDBA and ALICE, one of them column-level, one USAGE on the sequence, one on a system
 // relation, and to users whose names hold quotes.
@@ -42,9 +42,9 @@ GRANT DELETE ON ALPHA TO "SAY""HI";
 COMMIT;
 )SQL";
 
-const char* const Goods = "\xD2\xCE\xC2\xC0\xD0\xDB"; // ТОВАРЫ in code page 1251
-const char* const Store = "\xF1\xEA\xEB\xE0\xE4";     // склад
-const char* const Ivan = "\xC8\xC2\xC0\xCD";          // ИВАН
+const char* const Goods = "ТОВАРЫ";
+const char* const Store = "склад";
+const char* const Ivan = "ИВАН";
 
 std::string CatalogScript()
 {

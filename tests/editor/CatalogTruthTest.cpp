@@ -20,8 +20,8 @@
 
 namespace {
 
-const char* const GoodsUpper = "\xD2\xCE\xC2\xC0\xD0"; // ТОВАР in code page 1251
-const char* const GoodsLower = "\xF2\xEE\xE2\xE0\xF0"; // товар
+const char* const GoodsUpper = "ТОВАР";
+const char* const GoodsLower = "товар";
 
 const char* const TrapsScript = R"SQL(
 CREATE TABLE ITEMS (ID INTEGER, NOTE VARCHAR(10), N2 INTEGER);

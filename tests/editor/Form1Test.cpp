@@ -907,6 +907,50 @@ TEST_F(Form1Test, AliasFileProblemsAreShownAtStartAndWhenTheListOpens)
     }
 }
 
+// Names of any script are shown, sorted, typed, granted and revoked exactly; a typed name has its
+// blanks removed and its letters in capitals, unless it is written in double quotes.
+TEST_F(Form1Test, NamesOfEveryScript)
+{
+    MakeDatabase("U", "CREATE TABLE \"Ελλάδα\" (ID INTEGER);\nCREATE TABLE \"Café\" (ID INTEGER);\n"
+                      "CREATE TABLE \"表\" (ID INTEGER);\nCREATE TABLE \"ёлка\" (ID INTEGER);\n"
+                      "CREATE TABLE \"Ёлка\" (ID INTEGER);\nCOMMIT;\n"
+                      "GRANT SELECT ON \"ёлка\" TO \"ユーザー2\";\n");
+    TForm1& form = Open();
+    Connect("U", "SYSDBA");
+    std::vector<std::string> names;
+    for (int i = 0; i < form.AccList.Count(); ++i)
+        names.push_back(form.AccList.Items(i).ObjName);
+    // A case pair keeps the server's order, capital first.
+    EXPECT_EQ(names, (std::vector<std::string>{"Café", "Ελλάδα", "Ёлка", "ёлка", "表"}));
+    // Drawn in the grid's face, or a fallback face where it has no such letters.
+    for (int row = 0; row < form.AccList.Count(); ++row)
+        EXPECT_GT(CountIn(Cell(ColName, row), QRect(0, 0, 120, 16), clBlack), 10) << names[row];
+
+    form.e_user->SetText(" ユーザー 2 ");
+    Click("Button3D8");
+    EXPECT_EQ(form.ManagedGrantee(), (TGrantee{"ユーザー2", GranteeUser}));
+    EXPECT_TRUE(form.AccList.Items(3).Sel);
+    DoubleClick(ColSelect, 3); // ёлка: off
+    DoubleClick(ColSelect, 2); // Ёлка
+    DoubleClick(ColSelect, 4); // 表
+    Click("Button3D3");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(RowsOf("ユーザー2", "U"), (Rows{"Ёлка S SYSDBA 0", "表 S SYSDBA 0"}));
+
+    struct Typed
+    {
+        const char* typed;
+        const char* managed;
+    };
+    for (const Typed& t : {Typed{"élodie", "ÉLODIE"}, Typed{"\"Mixed Case\"", "Mixed Case"},
+                           Typed{"\"say \"\"hi\"\"\"", "say \"hi\""}, Typed{"ελένη", "ΕΛΈΝΗ"}}) {
+        form.e_user->SetText(t.typed);
+        Click("Button3D8");
+        EXPECT_EQ(form.ManagedGrantee().Name, t.managed) << t.typed;
+        EXPECT_EQ(form.lb_mngusr->Caption(), t.managed) << t.typed;
+    }
+}
+
 TEST_F(Form1Test, ExitClosesTheWindow)
 {
     TForm1& form = Open();

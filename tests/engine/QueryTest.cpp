@@ -202,30 +202,46 @@ TEST_F(QueryTest, ParametersCarryTextFloatNullAndBlob)
     EXPECT_TRUE(query.Fields(1).IsNull());
 }
 
-TEST_F(QueryTest, CyrillicNamesAndValuesTravelAsCodePage1251)
+// Names and values are the program's UTF-8 whatever the connection's character set: an alias
+// naming WIN1251 converts at the engine's edge, and a character WIN1251 lacks is an error that
+// names it; the UTF8 default carries every script the server stores.
+TEST_F(QueryTest, NamesAndValuesTravelAsUnicode)
 {
-    // ТОВАР (goods), НАЗВАНИЕ (name), Ёлка (fir tree) in code page 1251.
-    const std::string table = "\xD2\xCE\xC2\xC0\xD0";
-    const std::string column = "\xCD\xC0\xC7\xC2\xC0\xCD\xC8\xC5";
-    const std::string value = "\xA8\xEB\xEA\xE0";
+    const std::string table = "ТОВАР", column = "НАЗВАНИЕ", value = "Ёлка";
     const std::string qtable = QuoteSqlIdentifier(table);
     const std::string qcolumn = QuoteSqlIdentifier(column);
-    MakeDatabase("CYR", "CREATE TABLE " + qtable + " (" + qcolumn + " VARCHAR(10), C CHAR(8));\n" +
-                            "INSERT INTO " + qtable + " VALUES (" + QuoteSqlLiteral(value) + ", " +
-                            QuoteSqlLiteral(value) + ");\n");
-    std::vector<std::string> tables;
-    Session().GetTableNames("CYR", "*.*", false, false, tables);
-    EXPECT_EQ(tables, std::vector<std::string>{table});
+    TTestDatabase& db = MakeDatabase(
+        "U8", "CREATE TABLE " + qtable + " (" + qcolumn + " VARCHAR(10), C CHAR(8));\n" + "INSERT INTO " +
+                  qtable + " VALUES (" + QuoteSqlLiteral(value) + ", " + QuoteSqlLiteral(value) + ");\n" +
+                  "CREATE TABLE \"ユーザー表\" (\"Café\" VARCHAR(10));\n");
+    Aliases.Add("W1251", db.Path(), "SYSDBA", "INTRBASE", "WIN1251");
+    Login.Accept();
 
-    TQuery query;
-    query.SetDatabaseName("CYR");
-    query.SQL() = {"select * from " + qtable + " where " + qcolumn + " = :v"};
-    query.Params(0).SetAsString(value);
-    query.Open();
-    ASSERT_FALSE(query.Eof());
-    EXPECT_EQ(query.Fields(0).FieldName(), column);
-    EXPECT_EQ(query.FieldByName(column).AsString(), value);
-    EXPECT_EQ(query.FieldByName("C").AsString(), value) << "CHAR padding removed after the letters";
+    for (const char* alias : {"U8", "W1251"}) {
+        TQuery query;
+        query.SetDatabaseName(alias);
+        query.SQL() = {"select * from " + qtable + " where " + qcolumn + " = :v"};
+        query.Params(0).SetAsString(value);
+        query.Open();
+        ASSERT_FALSE(query.Eof()) << alias;
+        EXPECT_EQ(query.Fields(0).FieldName(), column) << alias;
+        EXPECT_EQ(query.FieldByName(column).AsString(), value) << alias;
+        EXPECT_EQ(query.FieldByName("C").AsString(), value) << "CHAR padding removed after the letters";
+    }
+
+    std::vector<std::string> tables;
+    Session().GetTableNames("U8", "*.*", false, false, tables);
+    EXPECT_EQ(tables, (std::vector<std::string>{"ТОВАР", "ユーザー表"}));
+
+    TQuery cjk;
+    cjk.SetDatabaseName("W1251");
+    cjk.SQL() = {"insert into \"ユーザー表\" values ('x')"};
+    EXPECT_EQ(ErrorOf([&] { cjk.ExecSQL(); }),
+              "The character 'ユ' (U+30E6) cannot be carried in the connection's character set WIN1251");
+    cjk.SQL() = {"insert into " + qtable + " (" + qcolumn + ") values (:v)"};
+    cjk.Params(0).SetAsString("日本");
+    EXPECT_EQ(ErrorOf([&] { cjk.ExecSQL(); }),
+              "The character '日' (U+65E5) cannot be carried in the connection's character set WIN1251");
 }
 
 TEST_F(QueryTest, ServerErrorsCarryTheServersWholeText)

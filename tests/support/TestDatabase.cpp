@@ -17,7 +17,7 @@ TTestDatabase::TTestDatabase(const TTempDir& dir, const std::string& script, TPl
     std::string create = "CREATE DATABASE " + QuoteSqlLiteral(ConnectionString());
     if (m_place == Embedded)
         create += " USER 'SYSDBA'";
-    create += " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1251;\n";
+    create += " PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;\n";
     RunIsql(create + script);
 }
 
@@ -58,7 +58,7 @@ void TTestDatabase::RunIsql(const std::string& script) const
     const std::string file = m_dir.File("script.sql");
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << "SET NAMES WIN1251;\n" << script << "\nCOMMIT;\n";
+        out << "SET NAMES UTF8;\n" << script << "\nCOMMIT;\n";
     }
     std::string output;
     const int status =

@@ -7,7 +7,7 @@
 // A Firebird database made for one test from an SQL script and dropped at the end. Embedded: a
 // plain file path, no server and no password check (a script may CONNECT under any user name,
 // who then becomes CURRENT_USER). OnServer: created through 127.0.0.1 as SYSDBA, so the server
-// owns the file. Default character set WIN1251; scripts are code page 1251 bytes.
+// owns the file. Default character set UTF8; scripts are UTF-8.
 class TTestDatabase
 {
 public:

@@ -1,8 +1,8 @@
 #include "toolkit/Bitmap.h"
 #include "toolkit/ConvertError.h"
-#include "toolkit/Cp1251.h"
 #include "toolkit/Font.h"
 #include "toolkit/Picture.h"
+#include "toolkit/UnicodeText.h"
 
 #include <QColor>
 #include <QString>
@@ -11,24 +11,34 @@
 
 namespace {
 
-TEST(Cp1251, EveryByteSurvivesTheRoundTrip)
+TEST(UnicodeText, EveryScriptSurvivesTheRoundTrip)
 {
-    std::string all;
-    for (int b = 0; b < 256; ++b)
-        all.push_back(static_cast<char>(b));
-    const QString unicode = Cp1251ToQString(all);
-    ASSERT_EQ(unicode.size(), 256);
-    EXPECT_EQ(QStringToCp1251(unicode), all);
+    for (const std::string text : {"EMPLOYEE", "Ёлка", "Ελλάδα", "Café_Menü", "ユーザー2", "表", "😀 ok"}) {
+        const QString unicode = TextToQString(text);
+        EXPECT_EQ(QStringToText(unicode), text);
+    }
+    EXPECT_EQ(TextToQString("ユーザー2").size(), 5);
+}
 
-    struct Case
-    {
-        unsigned char byte;
-        char16_t unicode;
-    };
-    for (const Case& c : {Case{0xC0, u'\u0410'}, Case{0xFF, u'\u044F'}, Case{0xA8, u'\u0401'},
-                          Case{0xB8, u'\u0451'}, Case{0x88, u'\u20AC'}, Case{0xB9, u'\u2116'}})
-        EXPECT_EQ(unicode.at(c.byte).unicode(), c.unicode) << int(c.byte);
-    EXPECT_EQ(QStringToCp1251(QString::fromUtf8("a\xE2\x98\x83z")), "a?z");
+TEST(UnicodeText, UpperCaseContainsAndOrderForTheEye)
+{
+    EXPECT_EQ(UpperText("john smith"), "JOHN SMITH");
+    EXPECT_EQ(UpperText("ёлка"), "ЁЛКА");
+    EXPECT_EQ(UpperText("ελλάδα"), "ΕΛΛΆΔΑ");
+    EXPECT_EQ(UpperText("café"), "CAFÉ");
+    EXPECT_EQ(UpperText("ユーザー2"), "ユーザー2");
+
+    EXPECT_TRUE(ContainsText("SALARY_HISTORY", "hist"));
+    EXPECT_TRUE(ContainsText("Заказы", "КАЗ"));
+    EXPECT_FALSE(ContainsText("ORDERS", "x"));
+
+    // Case pairs stay together in their given order; letters of one script sort by alphabet.
+    const std::vector<std::string> names = {"beta", "ALPHA", "Beta", "BETA", "Ёлка", "елка", "Жук", "alpha"};
+    std::vector<std::string> sorted;
+    for (const std::size_t at : SortedOrder(names))
+        sorted.push_back(names[at]);
+    EXPECT_EQ(sorted,
+              (std::vector<std::string>{"ALPHA", "alpha", "beta", "Beta", "BETA", "елка", "Ёлка", "Жук"}));
 }
 
 TEST(Color, SystemColoursResolveToTheClassicScheme)

@@ -23,14 +23,14 @@ TEST_F(InputsTest, ComboBoxListChoosesOnlyByTheUser)
         ++clicks;
     };
     combo->Items().Add("EMPLOYEE");
-    combo->Items().Add("\xCA\xC0\xD1\xD1\xC0"); // КАССА
+    combo->Items().Add("КАССА");
     combo->Items().Add("demo");
     EXPECT_EQ(combo->ItemIndex(), -1);
     EXPECT_EQ(combo->Text(), "");
 
     // Found without regard to case, Cyrillic too; chosen by code without a click.
     EXPECT_EQ(combo->Items().IndexOf("employee"), 0);
-    EXPECT_EQ(combo->Items().IndexOf("\xEA\xE0\xF1\xF1\xE0"), 1); // касса
+    EXPECT_EQ(combo->Items().IndexOf("касса"), 1);
     EXPECT_EQ(combo->Items().IndexOf("DEMO "), -1);
     combo->SetItemIndex(2);
     EXPECT_EQ(combo->Text(), "demo");
@@ -47,22 +47,22 @@ TEST_F(InputsTest, ComboBoxListChoosesOnlyByTheUser)
     EXPECT_FALSE(combo->DroppedDown());
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(combo->ItemIndex(), 1);
-    EXPECT_EQ(combo->Text(), "\xCA\xC0\xD1\xD1\xC0");
+    EXPECT_EQ(combo->Text(), "КАССА");
 
     combo->Items().Clear();
     EXPECT_EQ(combo->Items().Count(), 0);
     EXPECT_EQ(combo->Text(), "");
 }
 
-TEST_F(InputsTest, EditHoldsCodePage1251Text)
+TEST_F(InputsTest, EditHoldsUnicodeText)
 {
     auto* edit = Place<TEdit>(10, 10, 109, 19);
     int changes = 0;
     edit->OnChange = [&](TObject*) { ++changes; };
-    edit->SetText("\xE8\xE2\xE0\xED smith");
-    EXPECT_EQ(edit->LineEdit()->text(), QString::fromUtf8("иван smith"));
+    edit->SetText("иван ユーザー");
+    EXPECT_EQ(edit->LineEdit()->text(), QString::fromUtf8("иван ユーザー"));
     QTest::keyClicks(edit->LineEdit(), "!");
-    EXPECT_EQ(edit->Text(), "\xE8\xE2\xE0\xED smith!");
+    EXPECT_EQ(edit->Text(), "иван ユーザー!");
     EXPECT_EQ(changes, 2);
     edit->SetText("");
     EXPECT_EQ(edit->Text(), "");
