@@ -59,14 +59,36 @@ TAccRec& AddObject(TAccList& list, const std::string& name, std::int32_t objType
     return rec;
 }
 
-void AddAcc(TAccList& list, const TCatalogRow& row, const std::string& editingUser)
+bool ToGrantRow(const TCatalogRow& row, TGrantRow& grant)
 {
     const TPrivilegeDef* def = FindCatalogPrivilege(row.Letter, row.ObjType);
-    TAccRec* found = def != nullptr ? FindAcc(list, row.Object, row.ObjType) : nullptr;
+    if (def == nullptr)
+        return false;
+    grant = TGrantRow{def->Letter, row.Grantor, row.GrantOption, row.Field};
+    return true;
+}
+
+void ClearAcc(TAccRec& rec)
+{
+    // The name stays untouched: the list's index refers to its text.
+    for (int i = 0; i < PrivilegeDefCount; ++i) {
+        rec.*PrivilegeDefs[i].Flag = false;
+        (rec.*PrivilegeDefs[i].Grantor).clear();
+    }
+    rec.GrantOpt = false;
+    rec.GrantOptGrantor.clear();
+    rec.Grants.clear();
+}
+
+void AddAcc(TAccList& list, const TCatalogRow& row, const std::string& editingUser)
+{
+    TGrantRow grant;
+    TAccRec* found = ToGrantRow(row, grant) ? FindAcc(list, row.Object, row.ObjType) : nullptr;
     if (found == nullptr)
         return;
     TAccRec& rec = *found;
-    rec.Grants.push_back(TGrantRow{def->Letter, row.Grantor, row.GrantOption, row.Field});
+    const TPrivilegeDef* def = FindLetter(grant.Letter);
+    rec.Grants.push_back(std::move(grant));
     rec.*def->Flag = true;
     std::string& shown = rec.*def->Grantor;
     // The editing user's own grant first, so that it can be changed; of the others the same one

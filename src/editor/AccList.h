@@ -58,6 +58,9 @@ struct TCatalogRow
     std::string Field;
 };
 
+// The row as the grid's record keeps it; false for rows the grid does not show.
+bool ToGrantRow(const TCatalogRow& row, TGrantRow& grant);
+
 // The record of the object with exactly this name and type, or null.
 TAccRec* FindAcc(const TAccList& list, std::string_view name, std::int32_t objType);
 // The object's record, appended bare (no flags) when the list has none.
@@ -66,6 +69,8 @@ TAccRec& AddObject(TAccList& list, const std::string& name, std::int32_t objType
 // objects the list does not hold (system objects), change nothing. Where several grantors granted
 // a letter the record shows the editing user's grant, else the first grantor by name.
 void AddAcc(TAccList& list, const TCatalogRow& row, const std::string& editingUser);
+// Forgets what the record holds, keeping the object: every flag off, no grantor, no row.
+void ClearAcc(TAccRec& rec);
 // Sets one letter on behalf of user: only letters that user granted, or nobody has, change, and
 // only on objects they apply to; G switches the grant option of every object.
 void SetAcc(TAccList& list, int index, char letter, bool value, const std::string& user);

@@ -7,7 +7,13 @@
 #include "service/DBxServc.h"
 #include "toolkit/UnicodeText.h"
 
+#include <set>
+
 namespace {
+
+// Names per statement when reading the rows of some objects: the IN list stays well below the
+// server's limit.
+constexpr std::size_t NamesPerRead = 100;
 
 // "(0, 5, 7, ...)": the codes of a table of kinds, for an IN condition.
 template <class TKind> std::string CodeList(const TKind* kinds, int count)
@@ -122,4 +128,42 @@ int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& e
     for (; !rows->Eof(); rows->Next())
         AddAcc(list, ReadCatalogRow(*rows), editingUser);
     return list.Count();
+}
+
+void TCatalogReader::ReadObjectRows(const std::vector<const TAccRec*>& objects, const TGrantee& grantee,
+                                    const std::function<void(const TCatalogRow&)>& visit) const
+{
+    std::set<std::string> names;
+    for (const TAccRec* rec : objects)
+        names.insert(rec->ObjName);
+    for (auto next = names.begin(); next != names.end();) {
+        std::string in;
+        for (std::size_t n = 0; n < NamesPerRead && next != names.end(); ++n, ++next)
+            in += (in.empty() ? "" : ", ") + QuoteSqlLiteral(*next);
+        TxQueryPtr query =
+            OpenQuery(AliasScript({std::string("select ") + PrivilegeRowColumns + " from rdb$user_privileges",
+                                   "where rdb$user = " + QuoteSqlLiteral(grantee.Name) +
+                                       " and rdb$user_type = " + std::to_string(grantee.Kind),
+                                   "and rdb$relation_name in (" + in + ")"},
+                                  m_alias));
+        for (; !query->Eof(); query->Next())
+            visit(ReadCatalogRow(*query));
+    }
+}
+
+void TCatalogReader::ReloadObjects(const std::vector<const TAccRec*>& objects, const TGrantee& grantee,
+                                   const std::string& editingUser, TAccList& list) const
+{
+    std::vector<TCatalogRow> rows;
+    ReadObjectRows(objects, grantee, [&rows](const TCatalogRow& row) { rows.push_back(row); });
+    for (const TAccRec* rec : objects)
+        ClearAcc(*FindAcc(list, rec->ObjName, rec->ObjType));
+    // Rows of objects of the same name but another kind are no business of these records.
+    std::set<std::pair<std::int32_t, std::string>> wanted;
+    for (const TAccRec* rec : objects)
+        wanted.insert({rec->ObjType, rec->ObjName});
+    for (const TCatalogRow& row : rows) {
+        if (wanted.count({row.ObjType, row.Object}) != 0)
+            AddAcc(list, row, editingUser);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "editor/AccList.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ public:
     // LoadObjects, then merges the grantee's privilege rows on those objects, with the editing
     // user's grants shown first. Returns the number of records.
     int LoadPrivileges(const TGrantee& grantee, const std::string& editingUser, TAccList& list) const;
+    // The grantee's rows on the given objects only, found by the index on the object's name, each
+    // handed to visit.
+    void ReadObjectRows(const std::vector<const TAccRec*>& objects, const TGrantee& grantee,
+                        const std::function<void(const TCatalogRow&)>& visit) const;
+    // Reads the records of the given objects of the list anew, as a load would make them.
+    void ReloadObjects(const std::vector<const TAccRec*>& objects, const TGrantee& grantee,
+                       const std::string& editingUser, TAccList& list) const;
 
 private:
     std::string m_alias;

@@ -2,22 +2,19 @@
 
 #include "editor/AliasScript.h"
 #include "editor/CatalogReader.h"
+#include "engine/DBEngineError.h"
 #include "engine/SqlQuote.h"
 #include "service/DBxServc.h"
 #include "service/TransactionScope.h"
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <tuple>
 
 namespace {
 
 using TObjectKey = std::pair<std::int32_t, std::string>;
 using TRowsByObject = std::map<TObjectKey, std::vector<TGrantRow>>;
-
-// Names per statement when reading rows back: the IN list stays well below the server's limit.
-constexpr std::size_t NamesPerRead = 100;
 
 bool RowLess(const TGrantRow& a, const TGrantRow& b)
 {
@@ -230,30 +227,14 @@ TRowsByObject ReadRows(const std::string& alias, const std::vector<const TAccRec
                        const TGrantee& grantee)
 {
     TRowsByObject rows;
-    std::set<std::string> names;
-    for (const TAccRec* rec : objects) {
+    for (const TAccRec* rec : objects)
         rows[{rec->ObjType, rec->ObjName}];
-        names.insert(rec->ObjName);
-    }
-    for (auto next = names.begin(); next != names.end();) {
-        std::string in;
-        for (std::size_t n = 0; n < NamesPerRead && next != names.end(); ++n, ++next)
-            in += (in.empty() ? "" : ", ") + QuoteSqlLiteral(*next);
-        TxQueryPtr query =
-            OpenQuery(AliasScript({std::string("select ") + PrivilegeRowColumns + " from rdb$user_privileges",
-                                   "where rdb$user = " + QuoteSqlLiteral(grantee.Name) +
-                                       " and rdb$user_type = " + std::to_string(grantee.Kind),
-                                   "and rdb$relation_name in (" + in + ")"},
-                                  alias));
-        for (; !query->Eof(); query->Next()) {
-            TCatalogRow row = ReadCatalogRow(*query);
-            const auto found = rows.find({row.ObjType, row.Object});
-            const TPrivilegeDef* def = FindCatalogPrivilege(row.Letter, row.ObjType);
-            if (found != rows.end() && def != nullptr)
-                found->second.push_back(
-                    TGrantRow{def->Letter, std::move(row.Grantor), row.GrantOption, std::move(row.Field)});
-        }
-    }
+    TCatalogReader(alias).ReadObjectRows(objects, grantee, [&rows](const TCatalogRow& row) {
+        const auto found = rows.find({row.ObjType, row.Object});
+        TGrantRow grant;
+        if (found != rows.end() && ToGrantRow(row, grant))
+            found->second.push_back(std::move(grant));
+    });
     return rows;
 }
 
@@ -267,13 +248,21 @@ std::vector<const TAccRec*> ChangedRecords(const TAccList& list, const std::stri
     return changed;
 }
 
+// Plans the changed objects whose rows are still as loaded; the others go to stale.
 std::vector<TObjectPlan> Plan(const std::vector<const TAccRec*>& changed, const TRowsByObject& current,
-                              const TGrantee& grantee, const std::string& connected, bool nameGrantor)
+                              const TGrantee& grantee, const std::string& connected, bool nameGrantor,
+                              std::vector<const TAccRec*>* stale = nullptr)
 {
     std::vector<TObjectPlan> plans;
-    for (const TAccRec* rec : changed)
-        plans.push_back(
-            PlanObject(*rec, current.at({rec->ObjType, rec->ObjName}), grantee, connected, nameGrantor));
+    for (const TAccRec* rec : changed) {
+        const std::vector<TGrantRow>& rows = current.at({rec->ObjType, rec->ObjName});
+        if (!SameRows(rows, rec->Grants)) {
+            if (stale != nullptr)
+                stale->push_back(rec);
+            continue;
+        }
+        plans.push_back(PlanObject(*rec, rows, grantee, connected, nameGrantor));
+    }
     return plans;
 }
 
@@ -305,23 +294,25 @@ std::vector<std::string> TChangeWriter::Statements(const TAccList& list, const T
     if (changed.empty())
         return {};
     std::vector<std::string> statements;
+    std::vector<const TAccRec*> stale;
     for (const TObjectPlan& plan :
-         Plan(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, MayNameGrantor()))
+         Plan(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, MayNameGrantor(), &stale))
         statements.insert(statements.end(), plan.Statements.begin(), plan.Statements.end());
     return statements;
 }
 
-void TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
-                          const std::string& connectedUser) const
+TApplyResult TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
+                                  const std::string& connectedUser) const
 {
+    TApplyResult result;
     const std::vector<const TAccRec*> changed = ChangedRecords(list, connectedUser);
     if (changed.empty())
-        return;
+        return result;
     const bool nameGrantor = MayNameGrantor();
     TTransactionScope transaction(m_alias);
     try {
-        const std::vector<TObjectPlan> plans =
-            Plan(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, nameGrantor);
+        const std::vector<TObjectPlan> plans = Plan(changed, ReadRows(m_alias, changed, grantee), grantee,
+                                                    connectedUser, nameGrantor, &result.Stale);
         for (const TObjectPlan& plan : plans)
             for (const std::string& statement : plan.Statements)
                 ExecQuery(AliasScript({statement}, m_alias));
@@ -336,12 +327,26 @@ void TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
         }
         if (!failures.empty())
             throw EApplyFailed("The server did not make these changes, so none was written:" + failures);
-        transaction.Commit();
+        if (BeforeCommit)
+            BeforeCommit();
+        for (const TObjectPlan& plan : plans)
+            result.Written.push_back(plan.Rec);
     } catch (const std::exception& e) {
+        const auto* engine = dynamic_cast<const EDBEngineError*>(&e);
+        const bool lost = engine != nullptr && engine->ConnectionLost();
         std::string message = e.what();
         const std::string rollbackError = transaction.Rollback();
-        if (!rollbackError.empty())
+        // A lost connection cannot roll back, and needs not: the server drops its transaction.
+        if (!rollbackError.empty() && !lost)
             message += "\n\nRolling back failed as well: " + rollbackError;
-        throw EApplyFailed(message);
+        throw EApplyFailed(message, lost);
     }
+    try {
+        transaction.Commit();
+    } catch (const EDBEngineError& e) {
+        if (!e.ConnectionLost())
+            throw EApplyFailed(e.what() + std::string("\n\nNothing was written."));
+        throw EApplyFailed(e.what(), true, true);
+    }
+    return result;
 }

@@ -2,22 +2,45 @@
 
 #include "editor/AccList.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// An apply that failed after its transaction started: it was rolled back (the message says so
-// when the rollback failed as well), so nothing of it was written.
+// An apply that failed after its transaction started. It was rolled back, so nothing of it was
+// written (the message says so when the rollback failed as well) - unless the connection was
+// lost while committing, when nobody can tell whether the commit reached the server.
 class EApplyFailed : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EApplyFailed(const std::string& message, bool connectionLost = false,
+                          bool outcomeUnknown = false)
+        : std::runtime_error(message), m_connectionLost(connectionLost), m_outcomeUnknown(outcomeUnknown)
+    {
+    }
+    bool ConnectionLost() const { return m_connectionLost; }
+    bool OutcomeUnknown() const { return m_outcomeUnknown; }
+
+private:
+    bool m_connectionLost;
+    bool m_outcomeUnknown;
+};
+
+// What an apply did with the changed objects.
+struct TApplyResult
+{
+    // Written as the marks say.
+    std::vector<const TAccRec*> Written;
+    // Changed in the database by another session since they were loaded: their edits were not
+    // written, so that nobody's work is undone unseen.
+    std::vector<const TAccRec*> Stale;
 };
 
 // Writes the connected user's grants to the managed grantee back with GRANT and REVOKE inside
 // one transaction of the alias. Only what the administrator changed since the list was loaded is
 // written, and only the connected user's own grants, each keeping its shape (a column grant stays
-// on its columns): other grantors' rows and rows the grid does not show stay as they are. Before
+// on its columns): other grantors' rows and rows the grid does not show stay as they are. An
+// object whose rows another session changed since they were loaded is left alone. Before
 // committing, the rows of every changed object are read back and compared with what the marks
 // say; a change the server did not make (a REVOKE that was only a warning) rolls everything back.
 class TChangeWriter
@@ -33,14 +56,17 @@ public:
     bool MayNameGrantor() const;
 
     // The statements apply would run now, in order, built from the database's current rows of
-    // the changed objects.
+    // the changed objects that nobody else changed since they were loaded.
     std::vector<std::string> Statements(const TAccList& list, const TGrantee& grantee,
                                         const std::string& connectedUser) const;
 
     // Runs the statements in one transaction, verifies and commits. An error before the
     // transaction starts (asking the server, starting it) reaches the caller as it is; any later
     // one rolls back and arrives as EApplyFailed.
-    void Apply(const TAccList& list, const TGrantee& grantee, const std::string& connectedUser) const;
+    TApplyResult Apply(const TAccList& list, const TGrantee& grantee, const std::string& connectedUser) const;
+
+    // Runs after the statements were verified, right before the commit.
+    std::function<void()> BeforeCommit;
 
 private:
     std::string m_alias;

@@ -4,6 +4,7 @@
 #include "editor/CatalogReader.h"
 #include "editor/ChangeWriter.h"
 #include "editor/Form1Description.h"
+#include "engine/DBEngineError.h"
 #include "engine/Session.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/DialogService.h"
@@ -265,7 +266,7 @@ void TForm1::Button3D6Click(TObject*)
 void TForm1::cb_userClick(TObject*)
 {
     lb_mngusr->SetCaption(cb_user->Text());
-    LoadPrivileges(ManagedGrantee());
+    WithConnection([this] { LoadPrivileges(ManagedGrantee()); });
 }
 
 void TForm1::Button3D7Click(TObject*)
@@ -278,7 +279,7 @@ void TForm1::Button3D8Click(TObject*)
     const std::string name = TypedName(e_user->Text());
     if (name.empty())
         return;
-    SelectGrantee(TCatalogReader(GetAlias()).TypedGrantee(name));
+    WithConnection([&] { SelectGrantee(TCatalogReader(GetAlias()).TypedGrantee(name)); });
     cb_userClick(nullptr);
     e_user->SetText(std::string());
 }
@@ -418,40 +419,102 @@ void TForm1::Button3D2Click(TObject*)
 
 void TForm1::Button3D4Click(TObject*)
 {
-    LoadPrivileges(ManagedGrantee());
+    WithConnection([this] { LoadPrivileges(ManagedGrantee()); });
+}
+
+void TForm1::WithConnection(const std::function<void()>& action)
+{
+    try {
+        action();
+        return;
+    } catch (const EDBEngineError& e) {
+        if (!e.ConnectionLost())
+            throw;
+        if (!OfferReconnect(e.what()))
+            return;
+    }
+    action();
+}
+
+bool TForm1::OfferReconnect(const std::string& what)
+{
+    const std::string question =
+        "The connection to database \"" + GetAlias() + "\" was lost:\r\n" + what + "\r\n\r\nLog in again?";
+    if (Dialogs().MessageBox(question, std::string(), mbYesNo) != mrYes)
+        return false;
+    // The engine closed the lost connection; this one asks for the login again.
+    Session().OpenDatabase(GetAlias())->Open();
+    return true;
 }
 
 // --- Apply ---
 
 void TForm1::Button3D3Click(TObject*)
 {
-    // Errors up to the start of the transaction reach the error display with the edits kept.
-    const std::string connected = GetLoginUser();
-    const TChangeWriter writer(GetAlias());
+    TChangeWriter writer(GetAlias());
+    writer.BeforeCommit = BeforeCommit;
     const TGrantee managed = ManagedGrantee();
-    if (managed.CanGrant() && writer.HasGranted(managed.Name)) {
-        const std::string warning = "Changing access rights to user \"" + lb_mngusr->Caption() + "\"\r\n" +
-                                    "will affect rights of subgranted user(s)!!!";
-        if (Dialogs().MessageBox(warning, std::string(), mbOKCancel) != mrOk)
+    TApplyResult result;
+    try {
+        // Up to the start of the transaction an error leaves the edits as they are.
+        const std::string connected = GetLoginUser();
+        if (managed.CanGrant() && writer.HasGranted(managed.Name)) {
+            const std::string warning = "Changing access rights to user \"" + lb_mngusr->Caption() +
+                                        "\"\r\n" + "will affect rights of subgranted user(s)!!!";
+            if (Dialogs().MessageBox(warning, std::string(), mbOKCancel) != mrOk)
+                return;
+        }
+        if (!m_loaded)
             return;
-    }
-    if (!m_loaded)
-        return;
-
-    std::string message;
-    try {
-        writer.Apply(AccList, managed, connected);
+        result = writer.Apply(AccList, managed, connected);
     } catch (const EApplyFailed& e) {
-        // Rolled back: the grid shows what the database still holds, and why.
-        message = e.what();
-    }
-    try {
-        LoadPrivileges(managed);
-    } catch (const std::exception& e) {
-        if (message.empty())
+        if (e.OutcomeUnknown()) {
+            // Whether the commit reached the server cannot be known: only the database can tell.
+            if (OfferReconnect(std::string(e.what()) +
+                               "\r\n\r\nThe changes were being committed; whether they "
+                               "were written is not known.")) {
+                LoadPrivileges(managed);
+                Dialogs().MessageBox(
+                    "The privileges were read back from the database after the connection was "
+                    "lost while committing: the grid shows what the database holds now.",
+                    std::string(), mbOK);
+            }
+            return;
+        }
+        const std::string kept = std::string(e.what()) + "\r\n\r\nNothing was written; the edits are kept.";
+        if (e.ConnectionLost())
+            OfferReconnect(kept);
+        else
+            Dialogs().MessageBox(kept, std::string(), mbOK);
+        return;
+    } catch (const EDBEngineError& e) {
+        if (!e.ConnectionLost())
             throw;
-        message += "\n\nReading the privileges again failed: " + std::string(e.what());
+        OfferReconnect(std::string(e.what()) + "\r\n\r\nNothing was written; the edits are kept.");
+        return;
     }
-    if (!message.empty())
-        Dialogs().MessageBox(message, std::string(), mbOK);
+    AfterApply(managed, result);
+}
+
+void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)
+{
+    if (result.Stale.empty()) {
+        LoadPrivileges(managed);
+        return;
+    }
+    std::string names;
+    for (const TAccRec* rec : result.Stale)
+        names += "\r\n" + rec->ObjName;
+    const std::string question =
+        "Another session changed the privileges of these objects since they were loaded, so their edits "
+        "were not written:" +
+        names + (result.Written.empty() ? std::string() : "\r\nThe other edits were written.") +
+        "\r\n\r\nReload now? Your edits of these objects are then dropped.";
+    if (Dialogs().MessageBox(question, std::string(), mbYesNo) == mrYes) {
+        LoadPrivileges(managed);
+        return;
+    }
+    // The written objects show what the database holds now; the others keep their edits.
+    TCatalogReader(GetAlias()).ReloadObjects(result.Written, managed, lb_user->Caption(), AccList);
+    SG->Invalidate();
 }

@@ -4,9 +4,11 @@
 #include "toolkit/Form.h"
 #include "toolkit/StringGrid.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+struct TApplyResult;
 class TComboBox;
 class TEdit;
 class TText3DPanel;
@@ -41,6 +43,8 @@ public:
     // The cell of the latest mouse press on the grid; -1 on an axis outside the cells.
     int ClickCol = 0;
     int ClickRow = 0;
+    // Runs right before an apply commits; a place to cut the connection in tests.
+    std::function<void()> BeforeCommit;
     // Whether AccList is what the last LoadPrivileges read in full; apply writes nothing else.
     bool Loaded() const { return m_loaded; }
     // The grantee of cb_user's current item; cb_user shows grantees by DisplayName.
@@ -89,6 +93,15 @@ private:
     void SetSelection(bool value, const std::string& question);
     // Makes the grantee cb_user's current item, appending it when it is not listed.
     void SelectGrantee(const TGrantee& grantee);
+    // Runs an action on the database; when the connection turns out lost, says so, offers to log
+    // in again and runs it once more.
+    void WithConnection(const std::function<void()>& action);
+    // Says the connection is lost (what happened first) and asks whether to log in again; logs in
+    // on Yes. Returns whether connected again.
+    bool OfferReconnect(const std::string& what);
+    // The end of an apply that wrote what it could: reloads, asking first about objects another
+    // session changed meanwhile.
+    void AfterApply(const TGrantee& managed, const TApplyResult& result);
 
     // The grantee of each item of cb_user, in the same order.
     std::vector<TGrantee> m_grantees;

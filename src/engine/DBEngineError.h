@@ -9,15 +9,19 @@
 class EDBEngineError : public EDatabaseError
 {
 public:
-    EDBEngineError(const std::string& message, long sqlCode, long gdsCode);
+    EDBEngineError(const std::string& message, long sqlCode, long gdsCode, bool connectionLost = false);
 
     long SqlCode() const { return m_sqlCode; }
     // The first error code of the status vector (isc_... / gds code).
     long GdsCode() const { return m_gdsCode; }
+    // The connection is gone (server down, network dropped, attachment shut down or killed): no
+    // statement on it can succeed any more.
+    bool ConnectionLost() const { return m_connectionLost; }
 
     [[noreturn]] static void Raise(const ISC_STATUS* status);
 
 private:
     long m_sqlCode;
     long m_gdsCode;
+    bool m_connectionLost;
 };

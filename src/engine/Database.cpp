@@ -133,7 +133,7 @@ void TDatabase::StartTransaction()
     RequireConnected();
     if (InTransaction())
         throw EDatabaseError("A transaction is already active on database '" + m_name + "'");
-    m_transaction.Start(Handle(), TFbTransaction::ReadWrite);
+    Using([&] { m_transaction.Start(Handle(), TFbTransaction::ReadWrite); });
 }
 
 void TDatabase::RequireTransaction() const
@@ -154,15 +154,19 @@ isc_tr_handle* TDatabase::StatementTransaction(TFbTransaction& own, const std::s
 void TDatabase::Commit()
 {
     RequireTransaction();
-    DetachQueries(false, true);
-    m_transaction.Commit();
+    Using([&] {
+        DetachQueries(false, true);
+        m_transaction.Commit();
+    });
 }
 
 void TDatabase::Rollback()
 {
     RequireTransaction();
-    DetachQueries(false, false);
-    m_transaction.Rollback();
+    Using([&] {
+        DetachQueries(false, false);
+        m_transaction.Rollback();
+    });
 }
 
 void TDatabase::DetachQueries(bool all, bool raiseErrors)

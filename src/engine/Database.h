@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DBEngineError.h"
 #include "engine/FbAttachment.h"
 #include "engine/FbTransaction.h"
 #include "engine/TextCodec.h"
@@ -31,6 +32,18 @@ public:
     void StartTransaction();
     void Commit();
     void Rollback();
+    // Runs an operation on the connection; when it fails because the connection is gone, the
+    // database is closed before the error goes on, so that the next use connects anew.
+    template <class F> auto Using(F&& operation) -> decltype(operation())
+    {
+        try {
+            return operation();
+        } catch (const EDBEngineError& e) {
+            if (e.ConnectionLost())
+                Close();
+            throw;
+        }
+    }
     bool InTransaction() const { return m_transaction.Active(); }
     // Converts text between the program (UTF-8) and the character set of the last connection.
     const std::shared_ptr<const TTextCodec>& Codec() const { return m_codec; }

@@ -257,21 +257,7 @@ void TQuery::Open()
     TDatabase& database = ConnectedDatabase();
     PrepareParams();
     try {
-        m_transaction = database.StatementTransaction(m_ownTransaction, TFbTransaction::ReadOnly);
-        m_output.Reserve(16);
-        PrepareStatement(database, m_statement, m_transaction, &m_output);
-        const int type = StatementType(m_statement);
-        if (type != isc_info_sql_stmt_select && type != isc_info_sql_stmt_select_for_upd)
-            throw EDatabaseError("The statement returns no result set");
-        Execute(database, m_statement, m_transaction);
-        BuildColumns();
-        m_liveTable = m_requestLive ? LiveTable() : std::string();
-        m_state = dsBrowse;
-        m_database = &database;
-        database.RegisterQuery(this);
-        m_active = true;
-        m_allFetched = false;
-        m_eof = !FetchRow();
+        database.Using([&] { OpenCursor(database); });
     } catch (...) {
         ReleaseCursor();
         throw;
@@ -280,19 +266,40 @@ void TQuery::Open()
         AfterOpen(*this);
 }
 
+void TQuery::OpenCursor(TDatabase& database)
+{
+    m_transaction = database.StatementTransaction(m_ownTransaction, TFbTransaction::ReadOnly);
+    m_output.Reserve(16);
+    PrepareStatement(database, m_statement, m_transaction, &m_output);
+    const int type = StatementType(m_statement);
+    if (type != isc_info_sql_stmt_select && type != isc_info_sql_stmt_select_for_upd)
+        throw EDatabaseError("The statement returns no result set");
+    Execute(database, m_statement, m_transaction);
+    BuildColumns();
+    m_liveTable = m_requestLive ? LiveTable() : std::string();
+    m_state = dsBrowse;
+    m_database = &database;
+    database.RegisterQuery(this);
+    m_active = true;
+    m_allFetched = false;
+    m_eof = !FetchRow();
+}
+
 void TQuery::ExecSQL()
 {
     Close();
     TDatabase& database = ConnectedDatabase();
     PrepareParams();
-    TFbTransaction own;
-    isc_tr_handle* transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
-    TFbStatement statement;
-    PrepareStatement(database, statement, transaction, nullptr);
-    Execute(database, statement, transaction);
-    statement.Release();
-    if (own.Active())
-        own.Commit();
+    database.Using([&] {
+        TFbTransaction own;
+        isc_tr_handle* transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
+        TFbStatement statement;
+        PrepareStatement(database, statement, transaction, nullptr);
+        Execute(database, statement, transaction);
+        statement.Release();
+        if (own.Active())
+            own.Commit();
+    });
 }
 
 void TQuery::BuildColumns()
@@ -349,8 +356,19 @@ bool TQuery::FetchRow()
         FinishFetching();
         return false;
     }
-    if (rc)
-        EDBEngineError::Raise(status);
+    if (rc) {
+        try {
+            EDBEngineError::Raise(status);
+        } catch (const EDBEngineError& e) {
+            // Nothing more comes from a lost connection; closing it must not fetch again.
+            if (e.ConnectionLost()) {
+                m_allFetched = true;
+                if (m_database != nullptr)
+                    m_database->Close();
+            }
+            throw;
+        }
+    }
     m_rows.Append(m_stage.data());
     return true;
 }

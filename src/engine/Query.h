@@ -127,6 +127,7 @@ private:
 
     TDatabase& ConnectedDatabase();
     void PrepareParams();
+    void OpenCursor(TDatabase& database);
     // Text of a column or parameter between the program's UTF-8 and the connection's character
     // set; OCTETS columns and binary blobs stay bytes.
     std::string TextFromConnection(std::string text, bool octets) const;

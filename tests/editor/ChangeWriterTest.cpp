@@ -248,6 +248,52 @@ TEST_F(ChangeWriterTest, ResultsThatDifferFromTheMarksRollBack)
     EXPECT_FALSE(Session().FindDatabase("WA")->InTransaction());
 }
 
+// Rows another session changed since the load: that object's edits are not written, so that its
+// work is not undone unseen; the other objects' edits are.
+TEST_F(ChangeWriterTest, ObjectsChangedMeanwhileAreLeftAlone)
+{
+    Load("JOHN");
+    Set("ACCOUNTS", 'G', true);
+    Set("ORDERS", 'D', true);
+    Aliases.Add("W2", Db->Path());
+    Login.Accept();
+    ExecQuery({"revoke select on ACCOUNTS from JOHN", "#ALIAS=W2"});
+
+    const TApplyResult result = Writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA");
+    ASSERT_EQ(result.Stale.size(), 1u);
+    EXPECT_EQ(result.Stale[0]->ObjName, "ACCOUNTS");
+    ASSERT_EQ(result.Written.size(), 1u);
+    EXPECT_EQ(result.Written[0]->ObjName, "ORDERS");
+    Rows expected = JohnAtStart;
+    expected.erase("ACCOUNTS S SYSDBA 0 ");
+    expected.insert("ORDERS D SYSDBA 1 ");
+    EXPECT_EQ(RowsOf("JOHN"), expected);
+    EXPECT_TRUE(Writer.Statements(List, {"JOHN", GranteeUser}, "SYSDBA").empty()) << "nothing left to write";
+}
+
+// A connection lost right before the commit: nothing can tell whether the commit got through.
+TEST_F(ChangeWriterTest, ConnectionLostWhileCommittingIsAnUnknownOutcome)
+{
+    Load("JOHN");
+    Set("ACCOUNTS", 'I', true);
+    Aliases.Add("W2", Db->Path());
+    Login.Accept();
+    TChangeWriter writer("W");
+    writer.BeforeCommit = [] {
+        ExecQuery({"delete from mon$attachments where mon$attachment_id <> current_connection", "#ALIAS=W2"});
+    };
+    try {
+        writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA");
+        FAIL() << "no error";
+    } catch (const EApplyFailed& e) {
+        EXPECT_TRUE(e.ConnectionLost());
+        EXPECT_TRUE(e.OutcomeUnknown());
+    }
+    EXPECT_FALSE(Session().FindDatabase("W")->Connected()) << "closed, to connect anew";
+    Login.Accept();
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+}
+
 TEST_F(ChangeWriterTest, QuotesNamesAsIdentifiers)
 {
     for (const std::string user : {"O'Brien", "Say\"Hi"}) {

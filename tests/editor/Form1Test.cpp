@@ -649,12 +649,13 @@ TEST_F(Form1Test, RefusedStatementRollsBackAndShowsTheServerMessage)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].Buttons, mbOK);
     EXPECT_NE(Messages()[0].Text.find("ZZZ_GONE"), std::string::npos) << Messages()[0].Text;
+    EXPECT_NE(Messages()[0].Text.find("Nothing was written; the edits are kept."), std::string::npos);
     EXPECT_TRUE(Prompts->Errors().empty());
-    // The grant that went through before the refusal is rolled back; the grid shows the database.
+    // The grant that went through before the refusal is rolled back; the edits stay pending.
     EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
-    EXPECT_EQ(form.AccList.Count(), ObjectCount - 1);
-    EXPECT_FALSE(form.AccList.Items(RowAccounts).Ins);
-    EXPECT_EQ(form.SG->RowCount(), ObjectCount - 1);
+    EXPECT_EQ(form.AccList.Count(), ObjectCount);
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins);
+    EXPECT_TRUE(form.AccList.Items(RowGone).Sel);
 }
 
 TEST_F(Form1Test, ApplyFailingBeforeTheTransactionReachesTheErrorDisplay)
@@ -949,6 +950,128 @@ TEST_F(Form1Test, NamesOfEveryScript)
         EXPECT_EQ(form.ManagedGrantee().Name, t.managed) << t.typed;
         EXPECT_EQ(form.lb_mngusr->Caption(), t.managed) << t.typed;
     }
+}
+
+// Another connection to the window's database, as SYSDBA, that ends every other attachment:
+// what a server restart or a dropped network does to the window's connection.
+void DropOtherConnections(TScriptedDialogs& prompts)
+{
+    prompts.QueueLogin("SYSDBA", "");
+    ExecQuery({"delete from mon$attachments where mon$attachment_id <> current_connection", "#ALIAS=OTHER"});
+}
+
+TEST_F(Form1Test, LostConnectionIsSaidPlainlyAndLoggingInAgainCuresIt)
+{
+    TTestDatabase& db = MakeWindowDatabase("A");
+    Aliases.Add("OTHER", db.Path());
+    TForm1& form = Open();
+    ManageJohn();
+
+    // No: nothing more is shown, and the next action connects anew (the login prompt).
+    DropOtherConnections(*Prompts);
+    Prompts->QueueAnswer(mrNo);
+    Click("Button3D4");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text.rfind("The connection to database \"A\" was lost:\r\n", 0), 0u)
+        << Messages()[0].Text;
+    EXPECT_EQ(Messages()[0].Buttons, mbYesNo);
+    EXPECT_TRUE(Prompts->Errors().empty());
+    Prompts->QueueLogin("SYSDBA", "");
+    Click("Button3D4");
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(Prompts->Prompts().back().Kind, TScriptedDialogs::pkLogin);
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Sel);
+
+    // Yes: the login prompt, and the action runs again.
+    DropOtherConnections(*Prompts);
+    Prompts->QueueAnswer(mrYes);
+    Prompts->QueueLogin("SYSDBA", "");
+    Choose(form.cb_user, "ALICE");
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_TRUE(form.AccList.Items(RowItems).Sel) << "ALICE's grid";
+}
+
+TEST_F(Form1Test, ApplyOnALostConnectionKeepsTheEditsUntilConnectedAgain)
+{
+    TTestDatabase& db = MakeWindowDatabase("A");
+    Aliases.Add("OTHER", db.Path());
+    TForm1& form = Open();
+    ManageJohn();
+    DoubleClick(ColInsert, RowAccounts);
+
+    DropOtherConnections(*Prompts);
+    Prompts->QueueAnswer(mrYes);
+    Prompts->QueueLogin("SYSDBA", "");
+    Click("Button3D3");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].Text.find("Nothing was written; the edits are kept."), std::string::npos);
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins) << "pending";
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+
+    Click("Button3D3");
+    EXPECT_EQ(Messages().size(), 1u);
+    Rows expected = JohnAtStart;
+    expected.insert("ACCOUNTS I SYSDBA 1");
+    EXPECT_EQ(RowsOf("JOHN"), expected);
+}
+
+// Lost while committing, the outcome is unknown: once connected again the grid is read back.
+TEST_F(Form1Test, ApplyLostWhileCommittingReadsTheOutcomeBack)
+{
+    TTestDatabase& db = MakeWindowDatabase("A");
+    Aliases.Add("OTHER", db.Path());
+    TForm1& form = Open();
+    ManageJohn();
+    DoubleClick(ColInsert, RowAccounts);
+    form.BeforeCommit = [this] { DropOtherConnections(*Prompts); };
+
+    Prompts->QueueAnswer(mrYes);
+    Prompts->QueueLogin("SYSDBA", "");
+    Click("Button3D3");
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_NE(Messages()[0].Text.find("whether they were written is not known"), std::string::npos)
+        << Messages()[0].Text;
+    EXPECT_EQ(Messages()[1].Text.rfind("The privileges were read back from the database", 0), 0u);
+    EXPECT_TRUE(Prompts->Errors().empty());
+    // The commit never reached the server: the grid shows the database, without the insert.
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+    EXPECT_FALSE(form.AccList.Items(RowAccounts).Ins);
+}
+
+// Another administrator revoked a privilege after this window loaded it: an edit of that object
+// would undo their work unseen, so it is not written; edits of other objects are.
+TEST_F(Form1Test, StaleEditsAreNotWrittenAndTheOthersAre)
+{
+    TTestDatabase& db = MakeWindowDatabase("A");
+    Aliases.Add("OTHER", db.Path());
+    TForm1& form = Open();
+    ManageJohn();
+    DoubleClick(ColGrant, RowAccounts); // the grant option of ACCOUNTS' select, off
+    DoubleClick(ColExecute, RowProc1);  // execute off
+    Prompts->QueueLogin("SYSDBA", "");
+    ExecQuery({"revoke select on ACCOUNTS from JOHN", "#ALIAS=OTHER"});
+
+    Prompts->QueueAnswer(mrNo);
+    Click("Button3D3");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text,
+              "Another session changed the privileges of these objects since they were "
+              "loaded, so their edits were not written:\r\nACCOUNTS\r\nThe other edits "
+              "were written.\r\n\r\nReload now? Your edits of these objects are then dropped.");
+    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ITEMS S ALICE 1"})) << "select did not come back";
+    // No: the written object shows the database, the stale one keeps its edit.
+    EXPECT_FALSE(form.AccList.Items(RowProc1).Exe);
+    EXPECT_TRUE(form.AccList.Items(RowProc1).Grants.empty());
+    EXPECT_FALSE(form.AccList.Items(RowAccounts).GrantOpt);
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Sel);
+
+    Prompts->QueueAnswer(mrYes);
+    Click("Button3D3");
+    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_FALSE(form.AccList.Items(RowAccounts).Sel) << "reloaded";
+    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ITEMS S ALICE 1"}));
 }
 
 TEST_F(Form1Test, ExitClosesTheWindow)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const char* const TypesScript = R"(
@@ -242,6 +244,36 @@ TEST_F(QueryTest, NamesAndValuesTravelAsUnicode)
     cjk.Params(0).SetAsString("日本");
     EXPECT_EQ(ErrorOf([&] { cjk.ExecSQL(); }),
               "The character '日' (U+65E5) cannot be carried in the connection's character set WIN1251");
+}
+
+// A connection that is gone (server restarted, network dropped, attachment shut down) closes its
+// database object, so that the next statement connects anew instead of failing for ever.
+TEST_F(QueryTest, ALostConnectionIsClosedAndTheNextStatementConnectsAnew)
+{
+    EXPECT_EQ(CurrentUser("DB"), "SYSDBA");
+    Aliases.Add("OTHER", Dir.File("DB.fdb"));
+    Login.Accept();
+    TQuery kill;
+    kill.SetDatabaseName("OTHER");
+    kill.SQL() = {"delete from mon$attachments where mon$attachment_id <> current_connection"};
+    kill.ExecSQL();
+
+    for (const auto& statement : std::vector<std::function<void(TQuery&)>>{[](TQuery& q) { q.Open(); },
+                                                                           [](TQuery& q) { q.ExecSQL(); }}) {
+        TQuery query;
+        query.SetDatabaseName("DB");
+        query.SQL() = {"select count(*) from rdb$database"};
+        try {
+            statement(query);
+            FAIL() << "the lost connection answered";
+        } catch (const EDBEngineError& e) {
+            EXPECT_TRUE(e.ConnectionLost()) << e.what();
+        }
+        EXPECT_FALSE(Session().FindDatabase("DB")->Connected());
+        Login.Accept();
+        EXPECT_EQ(CurrentUser("DB"), "SYSDBA") << "connected anew";
+        kill.ExecSQL();
+    }
 }
 
 TEST_F(QueryTest, ServerErrorsCarryTheServersWholeText)
