@@ -1,0 +1,180 @@
+// The Firebird server on 127.0.0.1 killed at random moments of an apply of 2,000 statements, again
+// and again: every apply is all or nothing, every failure is shown, and the window lives on and
+// connects again. Not part of the suite (it kills the server, which its guardian restarts); run
+// by scripts/fault-test.sh as root. GRANTGRID_FAULT_RUNS sets the number of kills (default 20).
+
+#include "components/ComponentKinds.h"
+#include "editor/Form1.h"
+#include "editor/LoginPrompt.h"
+#include "engine/Query.h"
+#include "engine/Session.h"
+#include "engine/SqlQuote.h"
+#include "support/DatabaseTest.h"
+#include "support/ServerLogin.h"
+#include "toolkit/Application.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Edit.h"
+#include "toolkit/ScriptedDialogs.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+namespace {
+
+constexpr int Tables = 400; // five privileges each: 2,000 GRANT statements
+constexpr int FirstCol = 2; // select
+constexpr int LastCol = 6;  // references
+
+std::string TablesScript()
+{
+    std::string script;
+    for (int i = 0; i < Tables; ++i)
+        script += "CREATE TABLE T" + std::to_string(1000 + i) + " (ID INTEGER);\n";
+    return script;
+}
+
+bool ServerAnswers()
+{
+    TQuery query;
+    query.SetDatabaseName("PROBE");
+    query.SQL() = {"select 1 from rdb$database"};
+    try {
+        query.Open();
+        Session().FindDatabase("PROBE")->Close();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+class FaultTest : public TDatabaseTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Application().Initialize();
+        RegisterComponentKinds();
+    }
+
+    FaultTest()
+    {
+        auto dialogs = std::make_unique<TScriptedDialogs>();
+        Prompts = dialogs.get();
+        SetDialogs(std::move(dialogs));
+        InstallLoginPrompt();
+    }
+
+    ~FaultTest() override
+    {
+        Form.reset();
+        SetDialogs(nullptr);
+        Session().Close();
+    }
+
+    // The grantee's rows, read on a connection of the test's own.
+    int RowsOf(const std::string& user)
+    {
+        Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+        TQuery query;
+        query.SetDatabaseName("PROBE");
+        query.SQL() = {"select count(*) from rdb$user_privileges where rdb$user = " + QuoteSqlLiteral(user)};
+        query.Open();
+        const int rows = query.Fields(0).AsInteger();
+        query.Close();
+        Session().FindDatabase("PROBE")->Close();
+        return rows;
+    }
+
+    void WaitForServer()
+    {
+        for (int i = 0; i < 300; ++i) {
+            Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+            if (ServerAnswers())
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        FAIL() << "the server did not come back";
+    }
+
+    // Manages a new user and switches on every privilege of every table.
+    void GrantAllTo(const std::string& user)
+    {
+        Form->e_user->SetText(user);
+        Form->Button3D8Click(nullptr);
+        Form->SG->SetSelection(TGridRect{FirstCol, 0, LastCol, Tables - 1});
+        Form->Button3D1Click(nullptr);
+    }
+
+    TScriptedDialogs* Prompts = nullptr;
+    std::unique_ptr<TForm1> Form;
+};
+
+TEST_F(FaultTest, KilledServerLeavesNoPartialApply)
+{
+    TTestDatabase db(Dir, TablesScript(), TTestDatabase::OnServer);
+    Aliases.Add("S", db.ConnectionString());
+    Aliases.Add("PROBE", db.ConnectionString());
+    Form = std::make_unique<TForm1>(nullptr);
+    Form->Show();
+    Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+    Form->cb_alias->SetItemIndex(Form->cb_alias->Items().IndexOf("S"));
+    Form->cb_aliasClick(Form->cb_alias);
+    ASSERT_EQ(Form->AccList.Count(), Tables);
+
+    // One apply without a kill tells how long an apply takes.
+    GrantAllTo("TIMING");
+    const auto start = std::chrono::steady_clock::now();
+    Form->Button3D3Click(nullptr);
+    const auto full = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(RowsOf("TIMING"), Tables * 5);
+
+    const char* setting = std::getenv("GRANTGRID_FAULT_RUNS");
+    const int runs = setting != nullptr ? std::atoi(setting) : 20;
+    std::mt19937 random(20261216);
+    int interrupted = 0;
+    for (int run = 0; run < runs; ++run) {
+        const std::string user = "VICTIM" + std::to_string(run);
+        GrantAllTo(user);
+        const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(full) *
+                           std::uniform_real_distribution<double>(0.0, 1.1)(random);
+        std::thread killer([delay] {
+            std::this_thread::sleep_for(delay);
+            std::system("pkill -KILL -x firebird");
+        });
+        // An unanswered question to log in again is a No: the server is still coming back.
+        Prompts->Clear();
+        Form->Button3D3Click(nullptr);
+        killer.join();
+        const bool shown = !Prompts->Prompts().empty();
+        EXPECT_TRUE(Prompts->Errors().empty()) << Prompts->Errors().front();
+
+        WaitForServer();
+        const int rows = RowsOf(user);
+        EXPECT_TRUE(rows == 0 || rows == Tables * 5) << "run " << run << ": " << rows << " rows";
+        if (rows == 0)
+            EXPECT_TRUE(shown) << "run " << run << ": a failed apply was not shown";
+        interrupted += shown ? 1 : 0;
+
+        // Alive, and connected again by the next action, asking first if it finds the connection
+        // lost, then with the login prompt.
+        Prompts->Clear();
+        Prompts->QueueAnswer(mrYes);
+        Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+        Form->Button3D4Click(nullptr);
+        EXPECT_TRUE(Prompts->Errors().empty()) << "run " << run << ": " << Prompts->Errors().front();
+        ASSERT_EQ(Form->AccList.Count(), Tables) << "run " << run;
+        EXPECT_EQ(Form->AccList.Items(0).Sel, rows > 0) << "run " << run;
+        QApplication::processEvents();
+    }
+    std::printf("%d of %d applies were cut by the kill; none left a partial result\n", interrupted, runs);
+    Form.reset();
+    Session().Close();
+}
+
+} // namespace
