@@ -1,5 +1,6 @@
 #include "toolkit/QtDialogs.h"
 
+#include "toolkit/ClassicStyle.h"
 #include "toolkit/LoginDialog.h"
 #include "toolkit/UnicodeText.h"
 
@@ -29,6 +30,7 @@ TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& 
     if (buttons == mbOK) {
         QMessageBox box(QMessageBox::Information, TitleOr(caption), MessageTextToQString(text),
                         QMessageBox::Ok, QApplication::activeWindow());
+        ApplyClassicStyle(&box);
         box.exec();
         return mrOk;
     }
@@ -37,16 +39,19 @@ TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& 
     if (buttons == mbYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+        ApplyClassicStyle(&box);
         return box.exec() == QMessageBox::Yes ? mrYes : mrNo;
     }
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
+    ApplyClassicStyle(&box);
     return box.exec() == QMessageBox::Ok ? mrOk : mrCancel;
 }
 
 bool TQtDialogs::LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password)
 {
     TLoginDialog dialog(TextToQString(databaseName), TextToQString(userName), QApplication::activeWindow());
+    ApplyClassicStyle(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     userName = QStringToText(dialog.UserName());
@@ -58,5 +63,6 @@ void TQtDialogs::ShowError(const std::string& message)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
                     MessageTextToQString(message), QMessageBox::Ok, QApplication::activeWindow());
+    ApplyClassicStyle(&box);
     box.exec();
 }

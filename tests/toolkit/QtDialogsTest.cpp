@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,46 @@ TEST_F(QtDialogsTest, ErrorDisplayShowsTheMessage)
     });
     m_dialogs.ShowError("Your user name and password are not defined.");
     EXPECT_EQ(shown, QStringLiteral("Your user name and password are not defined."));
+}
+
+// Every dialog looks like the classic window it belongs to: Qt's "Windows" style, the window's
+// face, and the classic pictures of a question and an error.
+TEST_F(QtDialogsTest, DialogsComeInTheClassicStyleAndFace)
+{
+    struct Seen
+    {
+        QString style;
+        QString font;
+        bool picture = false;
+        bool childrenToo = true;
+    };
+    auto look = [](Seen& seen) {
+        return [&seen](QDialog& d) {
+            seen.style = d.style()->name();
+            seen.font = d.font().family();
+            if (auto* box = qobject_cast<QMessageBox*>(&d))
+                seen.picture = !box->iconPixmap().isNull();
+            for (QWidget* child : d.findChildren<QWidget*>())
+                seen.childrenToo = seen.childrenToo && child->style()->name() == seen.style &&
+                                   child->font().family() == seen.font;
+            d.reject();
+        };
+    };
+    Seen question, error, login;
+    WhenModal(look(question));
+    m_dialogs.MessageBox("Sure?", "", mbYesNo);
+    WhenModal(look(error));
+    m_dialogs.ShowError("lock conflict");
+    WhenModal(look(login));
+    std::string user, password;
+    m_dialogs.LoginPrompt("EMPLOYEE", user, password);
+    for (const Seen* seen : {&question, &error, &login}) {
+        EXPECT_EQ(seen->style, QStringLiteral("windows"));
+        EXPECT_EQ(seen->font, QStringLiteral("MS Sans Serif"));
+        EXPECT_TRUE(seen->childrenToo);
+    }
+    EXPECT_TRUE(question.picture);
+    EXPECT_TRUE(error.picture);
 }
 
 } // namespace
