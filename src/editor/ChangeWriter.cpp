@@ -76,13 +76,6 @@ bool IsChanged(const TAccRec& rec, const std::string& connected)
     return false;
 }
 
-std::string ObjectClause(const TAccRec& rec)
-{
-    const TObjectKind* kind = FindObjectKind(rec.ObjType);
-    const std::string name = QuoteSqlIdentifier(rec.ObjName);
-    return *kind->SqlWord == '\0' ? name : std::string(kind->SqlWord) + " " + name;
-}
-
 std::string ObjectLabel(const TAccRec& rec)
 {
     const TObjectKind* kind = FindObjectKind(rec.ObjType);
@@ -95,7 +88,7 @@ class TStatementBuilder
 public:
     TStatementBuilder(const TAccRec& rec, const TGrantee& grantee, const std::string& connected,
                       bool nameGrantor)
-        : m_rec(rec), m_grantee(grantee.SqlClause()),
+        : m_object(ObjectClause(rec.ObjType, rec.ObjName)), m_grantee(grantee.SqlClause()),
           m_grantedBy(nameGrantor ? " GRANTED BY " + QuoteSqlIdentifier(connected) : std::string())
     {
     }
@@ -103,7 +96,7 @@ public:
     void Grant(const TPrivilegeDef& def, const std::vector<std::string>& columns, bool option,
                std::vector<std::string>& out) const
     {
-        out.push_back("GRANT " + Privilege(def, columns) + " ON " + ObjectClause(m_rec) + " TO " + m_grantee +
+        out.push_back("GRANT " + PrivilegeClause(def, columns) + " ON " + m_object + " TO " + m_grantee +
                       (option ? " WITH GRANT OPTION" : "") + m_grantedBy);
     }
 
@@ -111,20 +104,11 @@ public:
                 std::vector<std::string>& out) const
     {
         out.push_back("REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") +
-                      Privilege(def, columns) + " ON " + ObjectClause(m_rec) + " FROM " + m_grantee +
-                      m_grantedBy);
+                      PrivilegeClause(def, columns) + " ON " + m_object + " FROM " + m_grantee + m_grantedBy);
     }
 
 private:
-    static std::string Privilege(const TPrivilegeDef& def, const std::vector<std::string>& columns)
-    {
-        std::string text = def.Keyword;
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            text += (i == 0 ? " (" : ", ") + QuoteSqlIdentifier(columns[i]);
-        return columns.empty() ? text : text + ")";
-    }
-
-    const TAccRec& m_rec;
+    std::string m_object;
     std::string m_grantee;
     std::string m_grantedBy;
 };

@@ -46,14 +46,6 @@ const TKindIcon* FindKindIcon(std::int32_t objType)
     return nullptr;
 }
 
-std::string Joined(const std::vector<std::string>& items, const char* separator)
-{
-    std::string text;
-    for (const std::string& item : items)
-        text += (text.empty() ? "" : separator) + item;
-    return text;
-}
-
 // A typed name as the server takes an unquoted one: blanks removed, letters in capitals of any
 // script. One written in double quotes is taken as written, a doubled quote standing for one.
 std::string TypedName(const std::string& typed)

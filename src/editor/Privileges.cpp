@@ -79,6 +79,21 @@ const TObjectKind* FindObjectKind(std::int32_t code)
     return nullptr;
 }
 
+std::string ObjectClause(std::int32_t objType, const std::string& name)
+{
+    const TObjectKind* kind = FindObjectKind(objType);
+    const std::string quoted = QuoteSqlIdentifier(name);
+    return kind == nullptr || *kind->SqlWord == '\0' ? quoted : std::string(kind->SqlWord) + " " + quoted;
+}
+
+std::string PrivilegeClause(const TPrivilegeDef& def, const std::vector<std::string>& columns)
+{
+    std::string text = def.Keyword;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        text += (i == 0 ? " (" : ", ") + QuoteSqlIdentifier(columns[i]);
+    return columns.empty() ? text : text + ")";
+}
+
 bool AppliesTo(const TPrivilegeDef& def, std::int32_t objType)
 {
     for (const std::int32_t* kind = def.Kinds; *kind >= 0; ++kind) {

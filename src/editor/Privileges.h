@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TAccRec;
 
@@ -32,6 +33,9 @@ struct TObjectKind
     // this kind (no system objects).
     const char* CatalogNames;
 };
+
+// The object after ON in GRANT and REVOKE: `"T"`, `PROCEDURE "P"`, `SEQUENCE "S"`.
+std::string ObjectClause(std::int32_t objType, const std::string& name);
 
 // The kind of an object type code; null for kinds the grid has no rows for.
 const TObjectKind* FindObjectKind(std::int32_t code);
@@ -73,6 +77,8 @@ constexpr int LastPrivilegeCol = 8;
 constexpr int GrantOptionCol = 8;
 
 bool AppliesTo(const TPrivilegeDef& def, std::int32_t objType);
+// The privilege in GRANT and REVOKE, on the given columns when there are any: `UPDATE ("A", "B")`.
+std::string PrivilegeClause(const TPrivilegeDef& def, const std::vector<std::string>& columns);
 // The privilege of a grid letter on an object of that type; null when it does not apply there.
 const TPrivilegeDef* FindPrivilege(char letter, std::int32_t objType);
 // The privilege a catalog row stands for; null for rows the grid does not show (USAGE of
