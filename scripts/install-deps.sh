@@ -9,6 +9,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   qt6-base-dev libgl-dev fonts-wine fonts-dejavu-core fonts-droid-fallback
   xvfb x11-apps x11-utils xdotool imagemagick xauth
+  desktop-file-utils appstream
 )
 
 missing=()
