@@ -5,6 +5,7 @@
 #include "toolkit/UnicodeText.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 
 QString MessageTextToQString(const std::string& text)
@@ -17,6 +18,27 @@ QString MessageTextToQString(const std::string& text)
 
 namespace {
 
+// A dialog asks for the user: the arrow over it, though a load waits behind it with the hourglass.
+class TArrowWhileAsking
+{
+public:
+    TArrowWhileAsking() : m_busy(QApplication::overrideCursor() != nullptr)
+    {
+        if (m_busy)
+            QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~TArrowWhileAsking()
+    {
+        if (m_busy)
+            QApplication::restoreOverrideCursor();
+    }
+    TArrowWhileAsking(const TArrowWhileAsking&) = delete;
+    TArrowWhileAsking& operator=(const TArrowWhileAsking&) = delete;
+
+private:
+    bool m_busy;
+};
+
 QString TitleOr(const std::string& caption)
 {
     return caption.empty() ? QApplication::applicationDisplayName() : TextToQString(caption);
@@ -27,6 +49,7 @@ QString TitleOr(const std::string& caption)
 TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& caption,
                                     TMessageButtons buttons)
 {
+    const TArrowWhileAsking arrow;
     if (buttons == mbOK) {
         QMessageBox box(QMessageBox::Information, TitleOr(caption), MessageTextToQString(text),
                         QMessageBox::Ok, QApplication::activeWindow());
@@ -50,6 +73,7 @@ TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& 
 
 bool TQtDialogs::LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password)
 {
+    const TArrowWhileAsking arrow;
     TLoginDialog dialog(TextToQString(databaseName), TextToQString(userName), QApplication::activeWindow());
     ApplyClassicStyle(&dialog);
     if (dialog.exec() != QDialog::Accepted)
@@ -61,6 +85,7 @@ bool TQtDialogs::LoginPrompt(const std::string& databaseName, std::string& userN
 
 void TQtDialogs::ShowError(const std::string& message)
 {
+    const TArrowWhileAsking arrow;
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
                     MessageTextToQString(message), QMessageBox::Ok, QApplication::activeWindow());
     ApplyClassicStyle(&box);
