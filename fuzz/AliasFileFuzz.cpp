@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -47,9 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const TAliasFile file;
     file.Write(data, size);
-    for (const TAlias& alias : LoadAliases()) {
+    const std::vector<TAlias> aliases = LoadAliases();
+    // The lookup reads the file again and compares with every name up to the one asked for.
+    if (!aliases.empty()) {
         try {
-            AliasByName(alias.Name);
+            AliasByName(aliases.back().Name);
         } catch (const EDatabaseError&) {
         }
     }
