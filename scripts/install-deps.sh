@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing GrantGrid needs.
 # Idempotent: when everything is present it only checks and returns.
+#
+#   scripts/install-deps.sh          what the build, the demo and the tests need (CI)
+#   scripts/install-deps.sh --fuzz   that and the compiler of the fuzz targets (scripts/fuzz.sh)
 set -euo pipefail
 
 packages=(
@@ -11,6 +14,14 @@ packages=(
   xvfb x11-apps x11-utils xdotool imagemagick xauth
   desktop-file-utils appstream
 )
+# clang with its runtime libraries, libFuzzer among them.
+fuzz_packages=(clang libclang-rt-14-dev)
+
+case "${1:-}" in
+  "") ;;
+  --fuzz) packages+=("${fuzz_packages[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [--fuzz]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,8 @@
 #include "editor/Form1.h"
 #include "editor/Form1Description.h"
 #include "editor/LoginPrompt.h"
+#include "engine/ClientSignals.h"
+#include "engine/Session.h"
 #include "toolkit/Application.h"
 
 #include <cstdlib>
@@ -16,10 +18,20 @@ int main(int argc, char** argv)
     // The product caption names the program in every title; the window's caption is the same.
     Application().SetTitle(ProductCaption());
     Application().Initialize(argc, argv);
+    // SIGTERM and Ctrl+C end the event loop like closing the window does, and the connections
+    // stay usable for the rollback and detach below.
+    Application().HandleTerminationSignals();
+    LeaveTerminationSignalsToApplication();
     RegisterComponentKinds();
     InstallLoginPrompt();
 
-    TForm1 form(nullptr);
-    form.Show();
-    return Application().Run();
+    int status = 0;
+    {
+        TForm1 form(nullptr);
+        form.Show();
+        status = Application().Run();
+    }
+    // Rolls back a transaction still open and detaches, before the client library shuts down.
+    Session().Close();
+    return status;
 }

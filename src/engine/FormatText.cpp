@@ -226,10 +226,14 @@ std::string Render(const std::string& section, const TNumberLayout& layout, cons
     int intSeen = 0;
     int fracSeen = 0;
     bool pointSeen = false;
+    bool exponentSeen = false;
     for (std::size_t i = 0; i < section.size(); ++i) {
         const char c = section[i];
         if (IsQuote(c)) {
             i = AppendQuoted(section, i, out) - 1;
+        } else if (exponentSeen) {
+            // Analyze reads no further than the exponent: what follows it places no digits.
+            out += c;
         } else if ((c == '0' || c == '#') && !pointSeen) {
             const long index = offset + intSeen;
             for (long k = intSeen == 0 ? 0 : index; k <= index; ++k) {
@@ -251,6 +255,7 @@ std::string Render(const std::string& section, const TNumberLayout& layout, cons
                 out += '.';
         } else if (c == ',') {
         } else if (ExponentEnd(section, i) != i) {
+            exponentSeen = true;
             out += c;
             if (parts.Exponent < 0)
                 out += '-';

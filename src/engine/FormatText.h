@@ -16,6 +16,7 @@ std::string FormatDateTime(const std::string& format, double value);
 // missing negative section writes a '-' before the first section's text; an empty or missing
 // zero section uses the first section. In a section: '0' a digit always shown, '#' a digit shown
 // when significant, the first '.' the decimal point, ',' turns on thousands grouping, E+ E- e+ e-
-// followed by '0's a scientific exponent with that many digits at least; quoted text is literal.
+// followed by '0's a scientific exponent with that many digits at least, and what follows it is
+// literal; quoted text is literal.
 // Values are rounded half away from zero on their 15 significant decimal digits.
 std::string FormatFloat(const std::string& format, double value);

@@ -1,13 +1,15 @@
 #include "toolkit/Application.h"
 
 #include "toolkit/DialogService.h"
-#include "toolkit/UnicodeText.h"
-
 #include "toolkit/HintWindow.h"
+#include "toolkit/TerminationSignals.h"
+#include "toolkit/UnicodeText.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+
+#include <csignal>
 
 namespace {
 
@@ -19,6 +21,10 @@ const char* const FontFiles[] = {
 };
 
 } // namespace
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() = default;
 
 void TApplication::Initialize()
 {
@@ -71,6 +77,19 @@ int TApplication::Run()
 void TApplication::Terminate()
 {
     QApplication::quit();
+}
+
+void TApplication::Exit(int status)
+{
+    QApplication::exit(status);
+    QApplication::closeAllWindows();
+}
+
+void TApplication::HandleTerminationSignals()
+{
+    if (!m_signals)
+        m_signals = std::make_unique<TTerminationSignals>(
+            [this](int signal) { Exit(signal == SIGINT ? 128 + SIGINT : 0); });
 }
 
 void TApplication::SetTitle(const std::string& title)

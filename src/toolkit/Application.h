@@ -1,9 +1,11 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <string>
 
 class QApplication;
+class TTerminationSignals;
 
 // The application object: start-up of the Qt side (the QApplication, the fonts) and the guard
 // every event handler runs in: an exception ends that handler, its message goes to the dialog
@@ -11,6 +13,11 @@ class QApplication;
 class TApplication
 {
 public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
     // Creates the QApplication when none exists and registers the classic fonts; once only.
     void Initialize();
     void Initialize(int& argc, char** argv);
@@ -30,9 +37,19 @@ public:
         }
     }
 
-    // Runs the event loop until the last window closes or Terminate is called.
+    // Runs the event loop until the last window closes, Terminate or Exit is called.
     int Run();
     void Terminate();
+    // Ends every running event loop, the modal dialogs' too, so that Run returns the status; until
+    // then a dialog opened returns at once, so no close handler can wait for the user. Then closes
+    // every window.
+    void Exit(int status);
+
+    // From here on SIGTERM and SIGINT end the program through the event loop (Exit) instead of
+    // at the signal, so that whatever runs after Run still does: SIGTERM, the ordinary request
+    // to end, with status 0; SIGINT (Ctrl+C) with 130, the shell's 128 + 2, so that a calling
+    // script sees the run was interrupted. Needs Initialize first.
+    void HandleTerminationSignals();
 
     const std::string& Title() const { return m_title; }
     void SetTitle(const std::string& title);
@@ -43,6 +60,7 @@ private:
     bool m_initialized = false;
     bool m_fontsRegistered = false;
     std::string m_title = "GrantGrid";
+    std::unique_ptr<TTerminationSignals> m_signals;
 };
 
 TApplication& Application();

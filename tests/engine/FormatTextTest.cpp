@@ -72,6 +72,10 @@ TEST(FormatFloat, ClassicNumericFormat)
         {"\"$\"#,##0.00", -5, "-$5.00"},
         {"0.00 'kg;g'", 1.5, "1.50 kg;g"},
         {"0.00", 1e20, "100000000000000000000.00"},
+        // After the exponent nothing is a placeholder, however many digits the value has.
+        {"0E+0 #0,.0", 12345, "1E+4 #0,.0"},
+        {"#0,##0E+9#0,##0", 0, "0,000E+09#0,##0"},
+        {"0E+0E+0", 5, "5E+0E+0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatFloat(c.format, c.value), c.text) << c.format << " " << c.value;

@@ -1,0 +1,55 @@
+// The program caught half-way through an apply: its start-up and end as in main.cpp, the main
+// window connected to the alias named by the argument, a row inserted into table T inside an open
+// transaction. Prints "ready" once the event loop runs and, after it, "rows N" as that transaction
+// sees table T: only a connection the client has not shut down can answer.
+
+#include "components/ComponentKinds.h"
+#include "editor/Form1.h"
+#include "engine/ClientSignals.h"
+#include "engine/Session.h"
+#include "service/DBxServc.h"
+#include "toolkit/Application.h"
+#include "toolkit/ComboBox.h"
+
+#include <QTimer>
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: termination_probe ALIAS\n";
+        return 2;
+    }
+    const std::string alias = argv[1];
+    const std::string aliasLine = "#ALIAS=" + alias;
+    Application().Initialize(argc, argv);
+    Application().HandleTerminationSignals();
+    LeaveTerminationSignalsToApplication();
+    RegisterComponentKinds();
+    // Embedded databases check no password.
+    Session().SetLoginHook([](const std::string&, std::string&, std::string&) { return true; });
+
+    int status = 0;
+    try {
+        {
+            TForm1 form(nullptr);
+            form.Show();
+            form.cb_alias->SetItemIndex(form.cb_alias->Items().IndexOf(alias));
+            form.cb_aliasClick(form.cb_alias);
+            StartTrans(alias);
+            ExecQuery({"insert into T values (2)", aliasLine});
+            QTimer::singleShot(0, [] { std::cout << "ready" << std::endl; });
+            status = Application().Run();
+            std::cout << "rows " << OpenQuery({"select count(*) from T", aliasLine})->Fields(0).AsInteger()
+                      << std::endl;
+        }
+        Session().Close();
+    } catch (const std::exception& e) {
+        std::cout << "error: " << e.what() << std::endl;
+        return 3;
+    }
+    return status;
+}
