@@ -4,6 +4,7 @@
 #include "editor/CatalogReader.h"
 #include "editor/ChangeWriter.h"
 #include "editor/Form1Description.h"
+#include "editor/TypedName.h"
 #include "engine/DBEngineError.h"
 #include "engine/Session.h"
 #include "toolkit/ComboBox.h"
@@ -44,29 +45,6 @@ const TKindIcon* FindKindIcon(std::int32_t objType)
             return &icon;
     }
     return nullptr;
-}
-
-// A typed name as the server takes an unquoted one: blanks removed, letters in capitals of any
-// script. One written in double quotes is taken as written, a doubled quote standing for one.
-std::string TypedName(const std::string& typed)
-{
-    const auto first = typed.find_first_not_of(' ');
-    const auto last = typed.find_last_not_of(' ');
-    if (first != std::string::npos && last > first && typed[first] == '"' && typed[last] == '"') {
-        std::string name;
-        for (std::size_t i = first + 1; i < last; ++i) {
-            name += typed[i];
-            if (typed[i] == '"' && i + 1 < last && typed[i + 1] == '"')
-                ++i;
-        }
-        return name;
-    }
-    std::string name;
-    for (const char c : typed) {
-        if (c != ' ')
-            name += c;
-    }
-    return UpperText(name);
 }
 
 } // namespace

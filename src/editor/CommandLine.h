@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the program was asked to do on its command line.
+struct TCommandLine
+{
+    enum TAction
+    {
+        caWindow,      // open the window
+        caHelp,        // print the usage and stop
+        caVersion,     // print the version and stop
+        caPrintGrants, // print a grantee's GRANT script and stop, without a window
+        caError        // the command line is wrong: print Error and the usage hint, exit status 2
+    };
+
+    TAction Action = caWindow;
+    // Empty when not given.
+    std::string Alias;
+    std::string User;
+    std::string AliasFile;
+    std::string Error;
+};
+
+// The arguments after the program's name. Options: --help, --version, --alias NAME,
+// --user NAME, --aliases FILE, --print-grants; "--option=value" works as well.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+// The text of --help.
+std::string Usage();
