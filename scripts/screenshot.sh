@@ -49,7 +49,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-GRANTGRID_ALIASES="$aliases" "$build/src/app/grantgrid" >"$work/app.log" 2>&1 &
+# A settings folder of its own: the window proposes nothing remembered from another run.
+XDG_CONFIG_HOME="$work/config" GRANTGRID_ALIASES="$aliases" "$build/src/app/grantgrid" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 # Waits until a visible window whose title matches appears; prints its id.

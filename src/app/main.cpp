@@ -1,17 +1,69 @@
 // GrantGrid: start-up only. The window and everything below it live in the layer libraries.
 
 #include "components/ComponentKinds.h"
+#include "editor/CommandLine.h"
 #include "editor/Form1.h"
 #include "editor/Form1Description.h"
 #include "editor/LoginPrompt.h"
+#include "editor/PrintGrants.h"
 #include "engine/ClientSignals.h"
 #include "engine/Session.h"
 #include "toolkit/Application.h"
+#include "toolkit/ConsoleDialogs.h"
+#include "toolkit/DialogService.h"
+#include "toolkit/Settings.h"
 
 #include <cstdlib>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+constexpr int WrongCommandLine = 2;
+
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+// What the command line asks for without a window; -1 when the window is to open.
+int RunWithoutWindow(const TCommandLine& line)
+{
+    switch (line.Action) {
+    case TCommandLine::caHelp:
+        std::cout << Usage();
+        return 0;
+    case TCommandLine::caVersion:
+        std::cout << ProductCaption() << '\n';
+        return 0;
+    case TCommandLine::caError:
+        std::cerr << "grantgrid: " << line.Error << "\nTry 'grantgrid --help' for more information.\n";
+        return WrongCommandLine;
+    case TCommandLine::caPrintGrants: {
+        SetDialogs(std::make_unique<TConsoleDialogs>());
+        InstallLoginPrompt();
+        const int status = PrintGrants(line.Alias, line.User, std::cout, std::cerr);
+        Session().Close();
+        return status;
+    }
+    case TCommandLine::caWindow:
+        break;
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // The options are read before the window system is asked for anything: --help, --version,
+    // --print-grants and a wrong command line need no display.
+    TCommandLine line = ParseCommandLine(Arguments(argc, argv));
+    if (!line.AliasFile.empty())
+        setenv("GRANTGRID_ALIASES", line.AliasFile.c_str(), 1);
+    if (line.Action != TCommandLine::caWindow)
+        return RunWithoutWindow(line);
+
     // The window is laid out in pixels and is not scaled with the screen's resolution.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
 
@@ -29,6 +81,14 @@ int main(int argc, char** argv)
     {
         TForm1 form(nullptr);
         form.Show();
+        // The alias and grantee asked for, else the last ones chosen: the login prompt shows.
+        const bool asked = !line.Alias.empty();
+        const std::string alias = asked ? line.Alias : ReadSetting("LastAlias");
+        const std::string user = asked ? line.User : ReadSetting("LastGrantee");
+        if (!alias.empty() && !form.StartWith(alias, user) && asked) {
+            std::cerr << "grantgrid: no alias " << alias << " of the INTRBASE driver\n";
+            return WrongCommandLine;
+        }
         status = Application().Run();
     }
     // Rolls back a transaction still open and detaches, before the client library shuts down.

@@ -252,6 +252,17 @@ std::vector<TObjectPlan> Plan(const std::vector<const TAccRec*>& changed, const 
 
 } // namespace
 
+bool IsPending(const TAccRec& rec, char letter, const std::string& connectedUser)
+{
+    if (letter == GrantOptionLetter)
+        return rec.GrantOpt != rec.LoadedGrantOption();
+    for (const TLetterChange& change : LetterChanges(rec, connectedUser)) {
+        if (change.Def->Letter == letter)
+            return change.Wanted != rec.Holds(letter, connectedUser);
+    }
+    return false;
+}
+
 bool TChangeWriter::HasGranted(const std::string& user) const
 {
     TxQueryPtr query = OpenQuery(AliasScript(

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// Whether applying now would write something for this grid letter of the record: a privilege the
+// connected user switched, or (letter G) the grant option switched.
+bool IsPending(const TAccRec& rec, char letter, const std::string& connectedUser);
+
 // An apply that failed after its transaction started. It was rolled back, so nothing of it was
 // written (the message says so when the rollback failed as well) - unless the connection was
 // lost while committing, when nobody can tell whether the commit reached the server.

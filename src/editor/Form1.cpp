@@ -4,16 +4,22 @@
 #include "editor/CatalogReader.h"
 #include "editor/ChangeWriter.h"
 #include "editor/Form1Description.h"
+#include "editor/GrantScript.h"
 #include "editor/TypedName.h"
 #include "engine/DBEngineError.h"
 #include "engine/Session.h"
+#include "toolkit/Application.h"
+#include "toolkit/BusyCursor.h"
+#include "toolkit/Clipboard.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/DialogService.h"
 #include "toolkit/Edit.h"
 #include "toolkit/FormLoader.h"
+#include "toolkit/Settings.h"
 #include "toolkit/UnicodeText.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 namespace {
@@ -74,6 +80,10 @@ void TForm1::AddMethods()
     notify("Button3D8Click", &TForm1::Button3D8Click);
     notify("Button3D9Click", &TForm1::Button3D9Click);
     notify("SGDblClick", &TForm1::SGDblClick);
+    Methods().Add<TKeyEvent>(
+        "SGKeyDown", [this](TObject* sender, int& key, TShiftState shift) { SGKeyDown(sender, key, shift); });
+    Methods().Add<TKeyPressEvent>(
+        "SGKeyPress", [this](TObject* sender, const std::string& text) { SGKeyPress(sender, text); });
     notify("Button3D1Click", &TForm1::Button3D1Click);
     notify("Button3D2Click", &TForm1::Button3D2Click);
     notify("Button3D3Click", &TForm1::Button3D3Click);
@@ -152,6 +162,7 @@ void TForm1::LoadPrivileges(const TGrantee& grantee)
 {
     // A load cut short leaves a list that is not the catalog's: until the next load completes,
     // apply writes nothing.
+    const TBusyCursor busy;
     m_loaded = false;
     const int count = TCatalogReader(GetAlias()).LoadPrivileges(grantee, lb_user->Caption(), AccList);
     m_loaded = true;
@@ -186,7 +197,46 @@ void TForm1::FormCreate(TObject*)
     SG->SetColWidths(1, NameColWidth);
     AccList.Clear();
     m_loaded = false;
+    AddShortcut("F5", [this](TObject*) { Button3D4Click(nullptr); });
+    AddShortcut("Ctrl+S", [this](TObject*) { Button3D3Click(nullptr); });
+    AddShortcut("Ctrl+F", [this](TObject*) {
+        std::string text = m_findText;
+        if (Dialogs().InputQuery("Find", "Object name contains:", text) && !text.empty()) {
+            m_findText = text;
+            if (!FindObject(text, true))
+                Dialogs().MessageBox("No object name contains \"" + text + "\".", std::string(), mbOK);
+        }
+    });
+    AddShortcut("F3", [this](TObject*) { FindObject(m_findText, true); });
+    AddShortcut("Shift+F3", [this](TObject*) { FindObject(m_findText, false); });
     LoadAliases();
+}
+
+bool TForm1::StartWith(const std::string& alias, const std::string& user)
+{
+    const int index = cb_alias->Items().IndexOf(alias);
+    if (index < 0)
+        return false;
+    cb_alias->SetItemIndex(index);
+    Application().Guard([this] { cb_aliasClick(cb_alias); });
+    if (user.empty() || lb_user->Caption().empty())
+        return true;
+    Application().Guard([&] {
+        std::int32_t kind = GranteeUser;
+        bool kindGiven = false;
+        const std::string name = TypedName(SplitGranteeKind(user, kind, kindGiven));
+        SelectGrantee(kindGiven ? TGrantee{name, kind} : TCatalogReader(GetAlias()).TypedGrantee(name));
+        cb_userClick(nullptr);
+    });
+    return true;
+}
+
+void TForm1::RememberChoice()
+{
+    // Only what to propose at the next start: never a login or a password.
+    const TGrantee managed = ManagedGrantee();
+    WriteSetting("LastAlias", GetAlias());
+    WriteSetting("LastGrantee", managed.DisplayName());
 }
 
 void TForm1::cb_aliasClick(TObject* sender)
@@ -211,6 +261,7 @@ void TForm1::cb_aliasClick(TObject* sender)
     SelectGrantee(TGrantee{login, GranteeUser});
     LoadPrivileges(ManagedGrantee());
     lb_mngusr->SetCaption(cb_user->Text());
+    RememberChoice();
 }
 
 void TForm1::lb_aliasClick(TObject*)
@@ -237,6 +288,8 @@ void TForm1::cb_userClick(TObject*)
 {
     lb_mngusr->SetCaption(cb_user->Text());
     WithConnection([this] { LoadPrivileges(ManagedGrantee()); });
+    if (m_loaded)
+        RememberChoice();
 }
 
 void TForm1::Button3D7Click(TObject*)
@@ -302,6 +355,12 @@ void TForm1::SGDrawCell(TObject*, int col, int row, const TRect& rect, TGridDraw
         }
         const TColor color = own ? clLime : clGray;
         glyph(set ? CheckGlyph : "", clSilver, color);
+        if (IsPending(rec, letter, lb_user->Caption())) {
+            // Edited since the load: apply writes this cell. A red corner, like a note.
+            canvas.Brush().SetColor(clRed);
+            for (int y = 0; y < 4; ++y)
+                canvas.FillRect(TRect{rect.Right - 4 + y, rect.Top + y, rect.Right, rect.Top + y + 1});
+        }
         if (columnsOnly) {
             // Held on some columns only: a dot beside the check, shadowed like it.
             canvas.Brush().SetColor(clSilver);
@@ -342,20 +401,136 @@ std::string TForm1::SGCellHint(TObject*, int col, int row)
     return def->Name + (hint.empty() ? std::string() : ":" + hint);
 }
 
-void TForm1::SGMouseDown(TObject*, TMouseButton, TShiftState, int x, int y)
+void TForm1::SGMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y)
 {
     SG->MouseToCell(x, y, ClickCol, ClickRow);
+    if (button == mbRight) {
+        const TPoint at = SG->ClientToScreen(TPoint{x, y});
+        Dialogs().ShowMenu(at.X, at.Y, GridMenu());
+    }
 }
 
 void TForm1::SGDblClick(TObject*)
 {
-    if (ClickCol < FirstPrivilegeCol || ClickCol > LastPrivilegeCol || ClickRow < 0 ||
-        ClickRow >= AccList.Count())
+    ToggleCell(ClickCol, ClickRow);
+}
+
+void TForm1::ToggleCell(int col, int row)
+{
+    if (col < FirstPrivilegeCol || col > LastPrivilegeCol || row < 0 || row >= AccList.Count())
         return;
-    const char letter = ColToPriv(ClickCol);
-    const bool current = GetAcc(AccList, ClickRow, letter);
-    SetAcc(AccList, ClickRow, letter, !current, lb_user->Caption());
+    const char letter = ColToPriv(col);
+    const bool current = GetAcc(AccList, row, letter);
+    SetAcc(AccList, row, letter, !current, lb_user->Caption());
     SG->Repaint();
+}
+
+void TForm1::SGKeyDown(TObject*, int& key, TShiftState shift)
+{
+    switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ToggleCell(SG->Col(), SG->Row());
+        key = 0;
+        break;
+    case Qt::Key_A:
+        if ((shift & ssCtrl) != 0 && AccList.Count() > 0) {
+            SG->SetSelection(TGridRect{FirstPrivilegeCol, 0, LastPrivilegeCol, AccList.Count() - 1});
+            SG->Repaint();
+            key = 0;
+        }
+        break;
+    case Qt::Key_Escape:
+        m_findText.clear();
+        ShowFindText(false);
+        key = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::SGKeyPress(TObject*, const std::string& text)
+{
+    // A pause of over a second and a half starts a new search, as in the classic lists.
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    if (now - m_findTypedAt > 1500)
+        m_findText.clear();
+    m_findTypedAt = now;
+    const std::string wanted = m_findText + text;
+    // The current row first: typing more of its name keeps it.
+    const int from = SG->Row();
+    if (from >= 0 && from < AccList.Count() && ContainsText(AccList.Items(from).ObjName, wanted)) {
+        m_findText = wanted;
+        ShowFindText(true);
+        return;
+    }
+    m_findText = wanted;
+    FindObject(m_findText, true);
+    ShowFindText(true);
+}
+
+void TForm1::ShowFindText(bool typing)
+{
+    if (m_plainCaption.empty())
+        m_plainCaption = Caption();
+    SetCaption(typing && !m_findText.empty() ? m_plainCaption + " - find: " + m_findText : m_plainCaption);
+}
+
+bool TForm1::FindObject(const std::string& text, bool forward)
+{
+    const int count = AccList.Count();
+    if (text.empty() || count == 0)
+        return false;
+    const int start = std::min(std::max(SG->Row(), 0), count - 1);
+    for (int step = 1; step <= count; ++step) {
+        const int row = forward ? (start + step) % count : (start - step + count) % count;
+        if (ContainsText(AccList.Items(row).ObjName, text)) {
+            const int col = SG->Col() >= FirstPrivilegeCol ? SG->Col() : FirstPrivilegeCol;
+            SG->SetCurrent(col, row);
+            SG->Repaint();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<TMenuItem> TForm1::GridMenu()
+{
+    const bool loaded = m_loaded && !GetAlias().empty();
+    return {
+        {"Show pending SQL...", [this] { ShowPendingSql(); }, loaded},
+        {"Copy grants of this user as SQL", [this] { CopyGrantsAsSql(); }, loaded},
+        {},
+        {"Grant selection", [this] { Button3D1Click(nullptr); }, loaded},
+        {"Revoke selection", [this] { Button3D2Click(nullptr); }, loaded},
+        {},
+        {"Reload", [this] { Button3D4Click(nullptr); }, loaded, "F5"},
+        {"Apply", [this] { Button3D3Click(nullptr); }, loaded, "Ctrl+S"},
+    };
+}
+
+void TForm1::ShowPendingSql()
+{
+    const TBusyCursor busy;
+    std::string text;
+    for (const std::string& statement :
+         TChangeWriter(GetAlias()).Statements(AccList, ManagedGrantee(), lb_user->Caption()))
+        text += statement + ";\n";
+    if (text.empty())
+        text = "-- Nothing to apply: the grid shows what the database holds.\n";
+    Dialogs().ShowText("Pending SQL", text);
+}
+
+void TForm1::CopyGrantsAsSql()
+{
+    std::string text;
+    for (const std::string& statement : GrantScript(AccList, ManagedGrantee(), lb_user->Caption()))
+        text += statement + "\n";
+    SetClipboardText(text);
 }
 
 void TForm1::SetSelection(bool value, const std::string& question)
@@ -421,6 +596,7 @@ bool TForm1::OfferReconnect(const std::string& what)
 
 void TForm1::Button3D3Click(TObject*)
 {
+    const TBusyCursor busy;
     TChangeWriter writer(GetAlias());
     writer.BeforeCommit = BeforeCommit;
     const TGrantee managed = ManagedGrantee();

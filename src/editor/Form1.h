@@ -2,8 +2,10 @@
 
 #include "editor/AccList.h"
 #include "toolkit/Form.h"
+#include "toolkit/PopupMenu.h"
 #include "toolkit/StringGrid.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,12 +80,34 @@ public:
     std::string SGCellHint(TObject* sender, int col, int row);
     void SGMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void SGDblClick(TObject* sender);
+    // Space and Enter switch the current cell, Ctrl+A selects every privilege cell, Esc ends a
+    // search.
+    void SGKeyDown(TObject* sender, int& key, TShiftState shift);
+    // Letters typed in the grid find the next object whose name holds them.
+    void SGKeyPress(TObject* sender, const std::string& text);
     void Button3D1Click(TObject* sender);
     void Button3D2Click(TObject* sender);
     void Button3D4Click(TObject* sender);
 
     // --- Apply ---
     void Button3D3Click(TObject* sender);
+
+    // --- Working faster ---
+    // Chooses the alias (the login prompt shows), then manages the grantee typed as user (a user
+    // or role, "NAME (procedure)" and the like), if any. Returns false when the alias is no
+    // INTRBASE alias of the list.
+    bool StartWith(const std::string& alias, const std::string& user);
+    // The grid's context menu, as the right mouse button opens it.
+    std::vector<TMenuItem> GridMenu();
+    // What apply would run now, in a read-only window with a Copy button.
+    void ShowPendingSql();
+    // The managed grantee's privileges from every grantor as a GRANT script, to the clipboard.
+    void CopyGrantsAsSql();
+    // Finds the next (or previous) object whose name holds the text, from the current row on;
+    // false when none does.
+    bool FindObject(const std::string& text, bool forward);
+    // The last text searched for.
+    const std::string& FindText() const { return m_findText; }
 
 private:
     void AddMethods();
@@ -106,4 +130,13 @@ private:
     // The grantee of each item of cb_user, in the same order.
     std::vector<TGrantee> m_grantees;
     bool m_loaded = false;
+    // Find as you type: the text typed so far, when its last letter came, and the caption while
+    // it shows there.
+    std::string m_findText;
+    std::int64_t m_findTypedAt = 0;
+    std::string m_plainCaption;
+
+    void ToggleCell(int col, int row);
+    void ShowFindText(bool typing);
+    void RememberChoice();
 };

@@ -211,6 +211,8 @@ void Grid(TFormDescription& d)
             Font("MS Sans Serif", -11, "clBlack"),
         {{"OnDrawCell", "SGDrawCell"},
          {"OnCellHint", "SGCellHint"},
+         {"OnKeyDown", "SGKeyDown"},
+         {"OnKeyPress", "SGKeyPress"},
          {"OnDblClick", "SGDblClick"},
          {"OnMouseDown", "SGMouseDown"}});
 

@@ -116,3 +116,15 @@ void TConsoleDialogs::ShowError(const std::string& message)
 {
     std::fprintf(stderr, "grantgrid: %s\n", message.c_str());
 }
+
+void TConsoleDialogs::ShowText(const std::string&, const std::string& text)
+{
+    std::fprintf(stdout, "%s\n", text.c_str());
+}
+
+bool TConsoleDialogs::InputQuery(const std::string&, const std::string&, std::string&)
+{
+    return false;
+}
+
+void TConsoleDialogs::ShowMenu(int, int, const std::vector<TMenuItem>&) {}

@@ -13,4 +13,7 @@ public:
                             TMessageButtons buttons) override;
     bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
     void ShowError(const std::string& message) override;
+    void ShowText(const std::string& caption, const std::string& text) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    void ShowMenu(int x, int y, const std::vector<TMenuItem>& items) override;
 };

@@ -304,6 +304,13 @@ void TControl::PaintClient(QPainter& painter)
     });
 }
 
+TPoint TControl::ClientToScreen(const TPoint& point) const
+{
+    const int border = BorderExtent();
+    const QPoint p = m_widget->mapToGlobal(QPoint(point.X + border, point.Y + border));
+    return TPoint{p.x(), p.y()};
+}
+
 TPoint TControl::ClientPoint(QMouseEvent* event, QWidget* source) const
 {
     QPoint p = event->position().toPoint();

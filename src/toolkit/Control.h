@@ -134,6 +134,12 @@ private:
     void DispatchEnter();
     void DispatchLeave();
     TPoint ClientPoint(QMouseEvent* event, QWidget* source) const;
+
+public:
+    // A point of the client area (as mouse events give it) on the screen.
+    TPoint ClientToScreen(const TPoint& point) const;
+
+protected:
     void OwnFontChanged();
     void AdoptParentFont();
     void UpdateToolTip();

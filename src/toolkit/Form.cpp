@@ -4,7 +4,9 @@
 #include "toolkit/UnicodeText.h"
 
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 
 TForm::TForm(TComponent* owner) : TWinControl(owner)
@@ -96,4 +98,12 @@ void TForm::Paint()
 {
     Canvas().Brush().SetColor(Color());
     Canvas().FillRect(ClientRect());
+}
+
+void TForm::AddShortcut(const std::string& keys, TNotifyEvent handler)
+{
+    auto* shortcut = new QShortcut(QKeySequence(TextToQString(keys)), Widget());
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, Widget(),
+                     [this, handler] { Application().Guard([&] { handler(this); }); });
 }

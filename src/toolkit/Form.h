@@ -57,6 +57,9 @@ public:
 
     // Raises OnCreate inside the exception guard: a failure there is shown, the form stays.
     void DoCreate();
+    // A key (Qt's key sequence text, "F5", "Ctrl+S") that runs the handler wherever the focus is
+    // in the window, inside the exception guard.
+    void AddShortcut(const std::string& keys, TNotifyEvent handler);
 
     TNotifyEvent OnCreate;
 

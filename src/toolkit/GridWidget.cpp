@@ -4,6 +4,7 @@
 #include "toolkit/StringGrid.h"
 
 #include "toolkit/HintWindow.h"
+#include "toolkit/UnicodeText.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -67,7 +68,8 @@ void TGridWidget::keyPressEvent(QKeyEvent* event)
         shift |= ssCtrl;
     if (event->modifiers() & Qt::AltModifier)
         shift |= ssAlt;
-    Application().Guard([&] { m_grid->KeyDown(event->key(), shift); });
+    const std::string text = QStringToText(event->text());
+    Application().Guard([&] { m_grid->KeyDown(event->key(), shift, text); });
     event->accept();
 }
 

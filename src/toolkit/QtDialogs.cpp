@@ -4,9 +4,19 @@
 #include "toolkit/LoginDialog.h"
 #include "toolkit/UnicodeText.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 QString MessageTextToQString(const std::string& text)
 {
@@ -90,4 +100,75 @@ void TQtDialogs::ShowError(const std::string& message)
                     MessageTextToQString(message), QMessageBox::Ok, QApplication::activeWindow());
     ApplyClassicStyle(&box);
     box.exec();
+}
+
+void TQtDialogs::ShowText(const std::string& caption, const std::string& text)
+{
+    const TArrowWhileAsking arrow;
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(TitleOr(caption));
+    dialog.resize(560, 320);
+    auto* view = new QPlainTextEdit(TextToQString(text), &dialog);
+    view->setObjectName(QStringLiteral("text"));
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    copy->setObjectName(QStringLiteral("copy"));
+    buttons->addButton(QDialogButtonBox::Close);
+    QObject::connect(copy, &QPushButton::clicked, &dialog,
+                     [view] { QApplication::clipboard()->setText(view->toPlainText()); });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(view);
+    layout->addWidget(buttons);
+    ApplyClassicStyle(&dialog);
+    dialog.exec();
+}
+
+bool TQtDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
+{
+    const TArrowWhileAsking arrow;
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(TitleOr(caption));
+    auto* label = new QLabel(TextToQString(prompt), &dialog);
+    auto* edit = new QLineEdit(TextToQString(value), &dialog);
+    edit->setObjectName(QStringLiteral("value"));
+    edit->selectAll();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    ApplyClassicStyle(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = QStringToText(edit->text());
+    return true;
+}
+
+void TQtDialogs::ShowMenu(int x, int y, const std::vector<TMenuItem>& items)
+{
+    QMenu menu(QApplication::activeWindow());
+    const std::function<void()>* chosen = nullptr;
+    for (const TMenuItem& item : items) {
+        if (item.Caption.empty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(TextToQString(item.Caption));
+        action->setEnabled(item.Enabled);
+        if (!item.Shortcut.empty()) {
+            action->setShortcut(QKeySequence(TextToQString(item.Shortcut)));
+            action->setShortcutVisibleInContextMenu(true);
+        }
+        QObject::connect(action, &QAction::triggered, [&chosen, &item] { chosen = &item.Action; });
+    }
+    ApplyClassicStyle(&menu);
+    menu.exec(QPoint(x, y));
+    // Run after the menu is gone, so that a dialog the item opens is not under it.
+    if (chosen != nullptr && *chosen)
+        (*chosen)();
 }

@@ -31,6 +31,8 @@ void TScriptedDialogs::Clear()
 {
     m_answers.clear();
     m_logins.clear();
+    m_inputs.clear();
+    m_choices.clear();
     m_prompts.clear();
 }
 
@@ -82,4 +84,49 @@ void TScriptedDialogs::ShowError(const std::string& message)
     prompt.Kind = pkError;
     prompt.Text = message;
     m_prompts.push_back(prompt);
+}
+
+void TScriptedDialogs::ShowText(const std::string& caption, const std::string& text)
+{
+    TPrompt prompt;
+    prompt.Kind = pkText;
+    prompt.Text = text;
+    prompt.Caption = caption;
+    m_prompts.push_back(prompt);
+}
+
+bool TScriptedDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
+{
+    TPrompt asked;
+    asked.Kind = pkInput;
+    asked.Text = prompt;
+    asked.Caption = caption;
+    asked.Answered = !m_inputs.empty();
+    m_prompts.push_back(asked);
+    if (m_inputs.empty())
+        return false;
+    value = m_inputs.front();
+    m_inputs.pop_front();
+    return true;
+}
+
+void TScriptedDialogs::ShowMenu(int, int, const std::vector<TMenuItem>& items)
+{
+    TPrompt prompt;
+    prompt.Kind = pkMenu;
+    for (const TMenuItem& item : items)
+        prompt.Items.push_back(item.Caption.empty() ? "-"
+                                                    : item.Caption + (item.Enabled ? "" : " (disabled)"));
+    prompt.Answered = !m_choices.empty();
+    m_prompts.push_back(prompt);
+    if (m_choices.empty())
+        return;
+    const std::string choice = m_choices.front();
+    m_choices.pop_front();
+    for (const TMenuItem& item : items) {
+        if (item.Caption == choice && item.Enabled && item.Action) {
+            item.Action();
+            return;
+        }
+    }
 }

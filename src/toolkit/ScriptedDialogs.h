@@ -16,7 +16,10 @@ public:
     {
         pkMessage,
         pkLogin,
-        pkError
+        pkError,
+        pkText,
+        pkInput,
+        pkMenu
     };
     struct TPrompt
     {
@@ -26,11 +29,17 @@ public:
         TMessageButtons Buttons = mbOKCancel;
         std::string UserName; // the user name a login prompt proposed
         bool Answered = true;
+        // A menu's items: their captions, "-" for a separator, "(disabled)" after a disabled one.
+        std::vector<std::string> Items;
     };
 
     void QueueAnswer(TModalResult answer) { m_answers.push_back(answer); }
     void QueueLogin(const std::string& userName, const std::string& password);
     void QueueLoginCancel();
+    // The next InputQuery answers with this text; without one it is cancelled.
+    void QueueInput(const std::string& value) { m_inputs.push_back(value); }
+    // The next menu runs the enabled item of this caption; without one nothing is chosen.
+    void QueueMenuChoice(const std::string& caption) { m_choices.push_back(caption); }
 
     const std::vector<TPrompt>& Prompts() const { return m_prompts; }
     std::vector<std::string> Errors() const;
@@ -41,6 +50,9 @@ public:
                             TMessageButtons buttons) override;
     bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
     void ShowError(const std::string& message) override;
+    void ShowText(const std::string& caption, const std::string& text) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    void ShowMenu(int x, int y, const std::vector<TMenuItem>& items) override;
 
 private:
     struct TLoginAnswer
@@ -52,5 +64,7 @@ private:
 
     std::deque<TModalResult> m_answers;
     std::deque<TLoginAnswer> m_logins;
+    std::deque<std::string> m_inputs;
+    std::deque<std::string> m_choices;
     std::vector<TPrompt> m_prompts;
 };

@@ -428,10 +428,16 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend)
     Invalidate();
 }
 
-void TStringGrid::KeyDown(int key, TShiftState shift)
+void TStringGrid::KeyDown(int key, TShiftState shift, const std::string& text)
 {
+    if (OnKeyDown) {
+        OnKeyDown(this, key, shift);
+        if (key == 0)
+            return;
+    }
     int col = m_col;
     int row = m_row;
+    const bool ctrl = (shift & ssCtrl) != 0;
     switch (key) {
     case Qt::Key_Left:
         --col;
@@ -453,11 +459,18 @@ void TStringGrid::KeyDown(int key, TShiftState shift)
         break;
     case Qt::Key_Home:
         col = m_fixedCols;
+        if (ctrl)
+            row = m_fixedRows;
         break;
     case Qt::Key_End:
         col = ColCount() - 1;
+        if (ctrl)
+            row = m_rowCount - 1;
         break;
     default:
+        if (OnKeyPress && !text.empty() && static_cast<unsigned char>(text[0]) >= ' ' && text[0] != 0x7F &&
+            (shift & (ssCtrl | ssAlt)) == 0)
+            OnKeyPress(this, text);
         return;
     }
     MoveCurrent(col, row, (shift & ssShift) != 0);

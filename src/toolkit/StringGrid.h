@@ -101,6 +101,10 @@ public:
     int BorderExtent() const override;
 
     TDrawCellEvent OnDrawCell;
+    // Every key first; then the grid moves its current cell (arrows, Page Up/Down, Home/End, with
+    // Ctrl to the first or last row), and other keys that type text go to OnKeyPress.
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
     // Asked when the pointer rests on a cell; the hint shows until the pointer leaves the cell.
     TCellHintEvent OnCellHint;
     // The hint of the cell, as OnCellHint gives it; empty without a handler.
@@ -121,7 +125,7 @@ private:
     TStringGrid(TComponent* owner, TGridWidget* widget);
 
     // Called by the widget.
-    void KeyDown(int key, TShiftState shift);
+    void KeyDown(int key, TShiftState shift, const std::string& text);
     void ScrollBarMoved(bool vertical, int value);
     void UpdateScrollBars();
     void ApplyBorder();

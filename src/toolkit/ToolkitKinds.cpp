@@ -130,6 +130,8 @@ void RegisterGrid(TClassRegistry& r)
     });
     r.RegisterEvent("TStringGrid", "OnDrawCell", EventSlot(&TStringGrid::OnDrawCell));
     r.RegisterEvent("TStringGrid", "OnCellHint", EventSlot(&TStringGrid::OnCellHint));
+    r.RegisterEvent("TStringGrid", "OnKeyDown", EventSlot(&TStringGrid::OnKeyDown));
+    r.RegisterEvent("TStringGrid", "OnKeyPress", EventSlot(&TStringGrid::OnKeyPress));
 }
 
 void RegisterForm(TClassRegistry& r)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class TObject;
 
@@ -124,3 +125,7 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 using TMouseEvent =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+// A key pressed (Qt's key code); a handler that sets key to 0 has used it.
+using TKeyEvent = std::function<void(TObject* sender, int& key, TShiftState shift)>;
+// The text a key typed (UTF-8), for keys that type some and no handler used.
+using TKeyPressEvent = std::function<void(TObject* sender, const std::string& text)>;

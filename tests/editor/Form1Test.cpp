@@ -12,10 +12,13 @@
 #include "support/DatabaseTest.h"
 #include "support/ServerUser.h"
 #include "toolkit/Application.h"
+#include "toolkit/BusyCursor.h"
+#include "toolkit/Clipboard.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
 #include "toolkit/HintWindow.h"
 #include "toolkit/ScriptedDialogs.h"
+#include "toolkit/Settings.h"
 #include "toolkit/WidgetTestSupport.h"
 
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -33,6 +37,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -1072,6 +1077,187 @@ TEST_F(Form1Test, StaleEditsAreNotWrittenAndTheOthersAre)
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_FALSE(form.AccList.Items(RowAccounts).Sel) << "reloaded";
     EXPECT_EQ(RowsOf("JOHN"), (Rows{"ITEMS S ALICE 1"}));
+}
+
+// The keyboard does what the mouse does: moving, extending, switching, selecting all, reloading
+// and applying; Esc does nothing harmful.
+TEST_F(Form1Test, KeyboardEditing)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    ManageJohn();
+    QWidget* grid = form.SG->Widget();
+    grid->setFocus();
+    form.SG->SetCurrent(ColSelect, RowAccounts);
+
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(form.SG->Col(), ColInsert);
+    QTest::keyClick(grid, Qt::Key_Space); // insert on ACCOUNTS
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(form.SG->Selection().Bottom, RowItems) << "Shift extends the selection";
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(form.SG->Row(), RowProc1);
+    EXPECT_EQ(form.SG->Col(), ColGrant);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(form.SG->Row(), RowAccounts);
+    EXPECT_EQ(form.SG->Col(), ColSelect);
+    form.SG->SetCurrent(ColExecute, RowProc1);
+    QTest::keyClick(grid, Qt::Key_Return); // execute on PROC1 off
+    EXPECT_FALSE(form.AccList.Items(RowProc1).Exe);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(form.AccList.Items(RowProc1).Exe) << "Esc undoes nothing and asks nothing";
+
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    const TGridRect all = form.SG->Selection();
+    EXPECT_EQ(all.Left, ColSelect);
+    EXPECT_EQ(all.Right, ColGrant);
+    EXPECT_EQ(all.Top, RowAccounts);
+    EXPECT_EQ(all.Bottom, RowProc1);
+
+    // Ctrl+S applies, F5 reloads; both wherever the focus is in the window.
+    QTest::keyClick(form.e_user->LineEdit(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ACCOUNTS S SYSDBA 1", "ACCOUNTS I SYSDBA 1", "ITEMS S ALICE 1"}));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_NE(GetAcc(form.AccList, form.SG->Row(), ColToPriv(form.SG->Col())),
+              LoadedFlag(form.AccList.Items(form.SG->Row()), ColToPriv(form.SG->Col())));
+    QTest::keyClick(grid, Qt::Key_F5);
+    for (int i = 0; i < ObjectCount; ++i)
+        for (const char letter : {'S', 'I', 'U', 'D', 'R', 'X', 'G'})
+            EXPECT_EQ(GetAcc(form.AccList, i, letter), LoadedFlag(form.AccList.Items(i), letter))
+                << i << letter;
+}
+
+TEST_F(Form1Test, FindingObjectsByName)
+{
+    MakeDatabase("F", "CREATE TABLE EMPLOYEE (ID INTEGER);\nCREATE TABLE EMPLOYEE_PROJECT (ID INTEGER);\n"
+                      "CREATE TABLE \"Заказы\" (ID INTEGER);\nCREATE TABLE SALES (ID INTEGER);\n");
+    TForm1& form = Open();
+    Connect("F", "SYSDBA");
+    QWidget* grid = form.SG->Widget();
+    grid->setFocus();
+    form.SG->SetCurrent(ColSelect, 0);
+    const std::string caption = form.Caption();
+
+    // Typing finds; the typed text shows in the caption; the current row stays while it matches.
+    QTest::keyClicks(grid, "sal");
+    EXPECT_EQ(form.AccList.Items(form.SG->Row()).ObjName, "SALES");
+    EXPECT_EQ(form.Caption(), caption + " - find: sal");
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(form.Caption(), caption);
+    EXPECT_EQ(form.SG->Col(), ColSelect);
+
+    // Any script, without regard to case.
+    for (const QChar letter : QString::fromUtf8("каз")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(grid, &press);
+    }
+    EXPECT_EQ(form.AccList.Items(form.SG->Row()).ObjName, "Заказы");
+    QTest::keyClick(grid, Qt::Key_Escape);
+
+    // F3 and Shift+F3 go on with the last text, round the end.
+    form.SG->SetCurrent(ColSelect, 0);
+    QTest::keyClicks(grid, "employee");
+    EXPECT_EQ(form.SG->Row(), 0) << "EMPLOYEE itself matches";
+    QTest::keyClick(grid, Qt::Key_F3);
+    EXPECT_EQ(form.AccList.Items(form.SG->Row()).ObjName, "EMPLOYEE_PROJECT");
+    QTest::keyClick(grid, Qt::Key_F3);
+    EXPECT_EQ(form.AccList.Items(form.SG->Row()).ObjName, "EMPLOYEE");
+    QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(form.AccList.Items(form.SG->Row()).ObjName, "EMPLOYEE_PROJECT");
+
+    // Ctrl+F asks; a name nobody has is said so.
+    Prompts->QueueInput("ales");
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(form.AccList.Items(form.SG->Row()).ObjName, "SALES");
+    Prompts->QueueInput("nothing");
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "No object name contains \"nothing\".");
+    EXPECT_EQ(form.AccList.Items(form.SG->Row()).ObjName, "SALES");
+}
+
+// What apply will write is marked in the grid, shown as SQL from the context menu, and the
+// grantee's privileges can be copied as a script.
+TEST_F(Form1Test, PendingChangesTheirSqlAndTheContextMenu)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    ManageJohn();
+    form.SG->SetCurrent(ColDelete, RowProc1); // the selection away from the cells looked at
+    const auto corner = [&](int col, int row) { return CountIn(Cell(col, row), QRect(19, 0, 4, 4), clRed); };
+    EXPECT_EQ(corner(ColInsert, RowAccounts), 0);
+
+    DoubleClick(ColInsert, RowAccounts);
+    DoubleClick(ColGrant, RowAccounts);
+    DoubleClick(ColInsert, RowItems);
+    DoubleClick(ColInsert, RowItems); // on and off again: nothing to write
+    EXPECT_EQ(corner(ColInsert, RowAccounts), 10);
+    EXPECT_EQ(corner(ColGrant, RowAccounts), 10);
+    EXPECT_EQ(corner(ColInsert, RowItems), 0);
+    EXPECT_EQ(corner(ColSelect, RowAccounts), 0);
+
+    // The right mouse button opens the menu.
+    QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));
+    ASSERT_EQ(Prompts->Prompts().back().Kind, TScriptedDialogs::pkMenu);
+    EXPECT_EQ(Prompts->Prompts().back().Items,
+              (std::vector<std::string>{"Show pending SQL...", "Copy grants of this user as SQL", "-",
+                                        "Grant selection", "Revoke selection", "-", "Reload", "Apply"}));
+
+    Prompts->QueueMenuChoice("Show pending SQL...");
+    QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));
+    ASSERT_EQ(Prompts->Prompts().back().Kind, TScriptedDialogs::pkText);
+    EXPECT_EQ(Prompts->Prompts().back().Text,
+              "REVOKE GRANT OPTION FOR SELECT ON \"ACCOUNTS\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\";\n"
+              "GRANT INSERT ON \"ACCOUNTS\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\";\n");
+
+    Prompts->QueueMenuChoice("Copy grants of this user as SQL");
+    QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));
+    EXPECT_EQ(ClipboardText(),
+              "GRANT SELECT ON \"ACCOUNTS\" TO USER \"JOHN\" WITH GRANT OPTION;\n"
+              "GRANT SELECT ON \"ITEMS\" TO USER \"JOHN\" WITH GRANT OPTION GRANTED BY \"ALICE\";\n"
+              "GRANT EXECUTE ON PROCEDURE \"PROC1\" TO USER \"JOHN\";\n")
+        << "as loaded, not as edited";
+
+    bool busy = false;
+    form.BeforeCommit = [&busy] { busy = TBusyCursor::Showing(); };
+    Prompts->QueueMenuChoice("Apply");
+    QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));
+    EXPECT_TRUE(busy) << "the hourglass while applying";
+    EXPECT_FALSE(TBusyCursor::Showing());
+    EXPECT_EQ(corner(ColInsert, RowAccounts), 0) << "written: nothing pending";
+    EXPECT_EQ(RowsOf("JOHN"),
+              (Rows{"ACCOUNTS S SYSDBA 0", "ACCOUNTS I SYSDBA 0", "ITEMS S ALICE 1", "PROC1 X SYSDBA 0"}));
+}
+
+// The last alias and grantee chosen are remembered (never a password) and proposed at the next
+// start.
+TEST_F(Form1Test, TheLastChoiceIsRememberedAndProposed)
+{
+    MakeWindowDatabase("A");
+    {
+        TForm1& form = Open();
+        Connect("A", "SYSDBA");
+        Choose(form.cb_user, "ALICE");
+        EXPECT_EQ(ReadSetting("LastAlias"), "A");
+        EXPECT_EQ(ReadSetting("LastGrantee"), "ALICE");
+        Form.reset();
+        Session().Close();
+    }
+    TForm1& form = Open();
+    Prompts->QueueLogin("SYSDBA", "secret");
+    EXPECT_TRUE(form.StartWith(ReadSetting("LastAlias"), ReadSetting("LastGrantee")));
+    EXPECT_EQ(form.lb_mngusr->Caption(), "ALICE");
+    EXPECT_TRUE(form.AccList.Items(RowItems).Sel);
+    EXPECT_FALSE(form.StartWith("NO_SUCH_ALIAS", ""));
+    // What is stored: the two choices and nothing else.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    std::ifstream file(std::string(config) + "/grantgrid/grantgrid.conf");
+    const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored.find("secret"), std::string::npos);
+    EXPECT_NE(stored.find("LastAlias=A"), std::string::npos) << stored;
 }
 
 TEST_F(Form1Test, ExitClosesTheWindow)
