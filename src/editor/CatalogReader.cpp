@@ -89,15 +89,28 @@ TGrantee TCatalogReader::TypedGrantee(const std::string& name) const
     return TGrantee{name, query->Fields(0).AsInteger() > 0 ? GranteeRole : GranteeUser};
 }
 
-void TCatalogReader::LoadObjects(TAccList& list) const
+std::vector<std::string> TCatalogReader::ObjectsStatement()
 {
-    list.Clear();
     std::vector<std::string> lines;
     for (int i = 0; i < ObjectKindCount; ++i) {
         lines.push_back(std::string(i == 0 ? "select " : "union all select ") +
                         std::to_string(ObjectKinds[i].Code) + ", " + ObjectKinds[i].CatalogNames);
     }
     lines.push_back("order by 2, 1");
+    return lines;
+}
+
+std::vector<std::string> TCatalogReader::PrivilegesStatement(const TGrantee& grantee)
+{
+    return {std::string("select ") + PrivilegeRowColumns + " from RDB$USER_PRIVILEGES",
+            "where RDB$USER = " + QuoteSqlLiteral(grantee.Name) +
+                " and rdb$user_type = " + std::to_string(grantee.Kind),
+            "and rdb$object_type in " + CodeList(ObjectKinds, ObjectKindCount)};
+}
+
+void TCatalogReader::LoadObjects(TAccList& list) const
+{
+    list.Clear();
 
     struct TEntry
     {
@@ -108,7 +121,7 @@ void TCatalogReader::LoadObjects(TAccList& list) const
     };
     std::vector<TEntry> entries;
     {
-        TxQueryPtr objects = OpenQuery(AliasScript(lines, m_alias));
+        TxQueryPtr objects = OpenQuery(AliasScript(ObjectsStatement(), m_alias));
         TField& type = objects->Fields(0);
         TField& name = objects->Fields(1);
         for (; !objects->Eof(); objects->Next()) {
@@ -129,12 +142,7 @@ int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& e
                                    TAccList& list) const
 {
     LoadObjects(list);
-    TxQueryPtr rows =
-        OpenQuery(AliasScript({std::string("select ") + PrivilegeRowColumns + " from RDB$USER_PRIVILEGES",
-                               "where RDB$USER = " + QuoteSqlLiteral(grantee.Name) +
-                                   " and rdb$user_type = " + std::to_string(grantee.Kind),
-                               "and rdb$object_type in " + CodeList(ObjectKinds, ObjectKindCount)},
-                              m_alias));
+    TxQueryPtr rows = OpenQuery(AliasScript(PrivilegesStatement(grantee), m_alias));
     for (; !rows->Eof(); rows->Next())
         AddAcc(list, ReadCatalogRow(*rows), editingUser);
     return list.Count();

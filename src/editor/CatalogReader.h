@@ -40,6 +40,11 @@ public:
     // user's grants shown first. Returns the number of records.
     int LoadPrivileges(const TGrantee& grantee, const std::string& editingUser, TAccList& list) const;
 
+    // The lines of the statements LoadObjects and LoadPrivileges run: the objects as (type code,
+    // name), and the grantee's rows as PrivilegeRowColumns.
+    static std::vector<std::string> ObjectsStatement();
+    static std::vector<std::string> PrivilegesStatement(const TGrantee& grantee);
+
 private:
     std::string m_alias;
 };
