@@ -1,24 +1,12 @@
 // GrantGrid: start-up only. The window and everything below it live in the layer libraries.
 
-#include "components/ComponentKinds.h"
 #include "editor/Form1.h"
-#include "editor/Form1Description.h"
-#include "editor/LoginPrompt.h"
+#include "editor/StartUp.h"
 #include "toolkit/Application.h"
-
-#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    // The window is laid out in pixels and is not scaled with the screen's resolution.
-    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
-
-    // The product caption names the program in every title; the window's caption is the same.
-    Application().SetTitle(ProductCaption());
-    Application().Initialize(argc, argv);
-    RegisterComponentKinds();
-    InstallLoginPrompt();
-
+    StartUp(argc, argv);
     TForm1 form(nullptr);
     form.Show();
     return Application().Run();
