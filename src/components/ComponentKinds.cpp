@@ -9,6 +9,21 @@
 
 #include <QImage>
 
+namespace {
+
+// The format of stored picture data by its signature; null lets Qt ask every image plugin, which
+// loads them all.
+const char* PictureFormat(const std::string& bytes)
+{
+    if (bytes.compare(0, 2, "BM") == 0)
+        return "BMP";
+    if (bytes.compare(0, 4, "\x89PNG") == 0)
+        return "PNG";
+    return nullptr;
+}
+
+} // namespace
+
 void RegisterComponentKinds(TClassRegistry& r)
 {
     r.RegisterKind("TText3DPanel", "TPanel", [](TComponent* owner) { return new TText3DPanel(owner); });
@@ -26,7 +41,8 @@ void RegisterComponentKinds(TClassRegistry& r)
     r.RegisterProperty("TPicPanel", "Picture", [](TComponent& c, const TPropValue& v, TLoadContext&) {
         const std::string& bytes = v.AsData();
         QImage image;
-        if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+        if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
+                                PictureFormat(bytes)))
             throw Exception("Invalid picture data");
         KindCast<TPicPanel>(c).Picture()->Bitmap().SetImage(image);
     });
