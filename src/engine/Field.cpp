@@ -174,20 +174,34 @@ void TField::RaiseRange(const std::string& value) const
     throw EDatabaseError("Value " + value + " is out of range for field '" + m_column.Name + "'");
 }
 
+std::string_view TField::TextView() const
+{
+    const char* p = Data();
+    if (!p)
+        return std::string_view();
+    switch (m_column.SqlType) {
+    case SQL_TEXT: {
+        std::size_t n = static_cast<std::size_t>(m_column.Length);
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        return std::string_view(p, n);
+    }
+    case SQL_VARYING:
+        return std::string_view(p + 2, static_cast<std::size_t>(Load<ISC_USHORT>(p)));
+    default:
+        RaiseConversion("String");
+    }
+}
+
 std::string TField::AsString() const
 {
     const char* p = Data();
     if (!p)
         return std::string();
     switch (m_column.SqlType) {
-    case SQL_TEXT: {
-        std::size_t n = static_cast<std::size_t>(m_column.Length);
-        while (n > 0 && p[n - 1] == ' ')
-            --n;
-        return std::string(p, n);
-    }
+    case SQL_TEXT:
     case SQL_VARYING:
-        return std::string(p + 2, static_cast<std::size_t>(Load<ISC_USHORT>(p)));
+        return std::string(TextView());
     case SQL_SHORT:
         return ScaledText(Load<ISC_SHORT>(p), m_column.Scale);
     case SQL_LONG:

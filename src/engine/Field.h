@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TQuery;
 
@@ -23,6 +24,9 @@ public:
     bool IsNull() const;
     // Every type as text; NULL is "". CHAR loses its trailing blanks, VARCHAR stays as stored.
     std::string AsString() const;
+    // A CHAR or VARCHAR value as AsString gives it, but where it lies in the current row: no copy,
+    // valid until the query moves or closes. Other types raise.
+    std::string_view TextView() const;
     // Integers, NUMERIC truncated toward zero, booleans 0/1, text parsed; NULL is 0.
     int AsInteger() const;
     std::int64_t AsLargeInt() const;

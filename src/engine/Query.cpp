@@ -243,7 +243,9 @@ void TQuery::Open()
             throw EDatabaseError("The statement returns no result set");
         Execute(database, m_statement, m_transaction);
         BuildColumns();
-        m_liveTable = m_requestLive ? LiveTable() : std::string();
+        m_forwardOnly = m_uniDirectional;
+        m_fetched = 0;
+        m_liveTable = m_requestLive && !m_forwardOnly ? LiveTable() : std::string();
         m_state = dsBrowse;
         m_database = &database;
         database.RegisterQuery(this);
@@ -329,7 +331,9 @@ bool TQuery::FetchRow()
     }
     if (rc)
         EDBEngineError::Raise(status);
-    m_rows.Append(m_stage.data());
+    ++m_fetched;
+    if (!m_forwardOnly)
+        m_rows.Append(m_stage.data());
     return true;
 }
 
@@ -354,6 +358,11 @@ void TQuery::First()
 {
     RequireActive();
     CheckBrowseMode();
+    if (m_forwardOnly) {
+        if (m_current > 0)
+            throw EDatabaseError("Operation not allowed on a unidirectional dataset");
+        return;
+    }
     m_current = 0;
     m_eof = RowCount() == 0;
 }
@@ -362,6 +371,13 @@ void TQuery::Next()
 {
     RequireActive();
     CheckBrowseMode();
+    if (m_forwardOnly) {
+        if (!m_eof && FetchRow())
+            ++m_current;
+        else
+            m_eof = true;
+        return;
+    }
     if (m_current + 1 < RowCount() || FetchRow())
         ++m_current;
     else
@@ -373,11 +389,13 @@ int TQuery::RecordCount()
     RequireActive();
     while (FetchRow()) {
     }
-    return static_cast<int>(RowCount());
+    return static_cast<int>(m_forwardOnly ? m_fetched : RowCount());
 }
 
 const char* TQuery::CurrentRowData() const
 {
+    if (m_forwardOnly)
+        return m_fetched > 0 ? m_stage.data() : nullptr;
     if (Editing())
         return m_editRow.Data.data();
     if (m_overlay.Empty())
@@ -398,6 +416,8 @@ std::string TQuery::BlobContents(int fieldIndex) const
 {
     if (!m_fields[static_cast<std::size_t>(fieldIndex)]->Data())
         return std::string();
+    if (m_forwardOnly)
+        return StoredBlob(m_stage.data(), m_current, fieldIndex);
     const TRowOverlay::TRow* row = Editing() ? &m_editRow : m_overlay.Find(m_current);
     std::size_t stored = m_overlay.StoredIndex(m_current);
     if (row) {
@@ -407,13 +427,12 @@ std::string TQuery::BlobContents(int fieldIndex) const
         stored = row->Origin;
     }
     // Inserted records hold every blob they have among their assigned ones.
-    return stored == TRowOverlay::NoRow ? std::string() : StoredBlob(stored, fieldIndex);
+    return stored == TRowOverlay::NoRow ? std::string() : StoredBlob(m_rows.At(stored), stored, fieldIndex);
 }
 
-std::string TQuery::StoredBlob(std::size_t stored, int fieldIndex) const
+std::string TQuery::StoredBlob(const char* row, std::size_t stored, int fieldIndex) const
 {
     const TField& field = *m_fields[static_cast<std::size_t>(fieldIndex)];
-    const char* row = m_rows.At(stored);
     ISC_SHORT null;
     std::memcpy(&null, row + field.m_column.NullOffset, sizeof null);
     if (null < 0)
@@ -433,11 +452,19 @@ std::string TQuery::StoredBlob(std::size_t stored, int fieldIndex) const
 void TQuery::DetachCursor(bool raiseErrors)
 {
     try {
-        while (FetchRow()) {
-        }
-        for (std::size_t row = 0; row < m_rows.Count(); ++row) {
-            for (int field : m_blobFields)
-                StoredBlob(row, field);
+        if (m_forwardOnly) {
+            // Only the current row can be kept.
+            if (!m_eof) {
+                for (int field : m_blobFields)
+                    StoredBlob(m_stage.data(), m_current, field);
+            }
+        } else {
+            while (FetchRow()) {
+            }
+            for (std::size_t row = 0; row < m_rows.Count(); ++row) {
+                for (int field : m_blobFields)
+                    StoredBlob(m_rows.At(row), row, field);
+            }
         }
     } catch (...) {
         if (raiseErrors)
@@ -462,6 +489,8 @@ void TQuery::ReleaseCursor() noexcept
     m_blobs.clear();
     m_rows.Reset(0);
     m_current = 0;
+    m_forwardOnly = false;
+    m_fetched = 0;
     m_active = false;
     m_eof = true;
     m_allFetched = true;
