@@ -8,19 +8,48 @@
 #include "service/StrProcs.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
-// Case-insensitive collation key of a code page 1251 name: capital letters, and the capital io
-// for the small one that upper-casing leaves alone.
-std::string CollationKey(const std::string& name)
+// Grantee names of one listing statement: a recursive query nests at most 1024 deep.
+constexpr int NamesPerListing = 1000;
+
+// How the grid orders names: code page 1251 bytes folded to capitals, the small io (which
+// upper-casing leaves alone) to the capital io.
+const unsigned char* FoldTable()
 {
-    std::string key = UpCaseStr(name);
-    for (char& c : key) {
-        if (static_cast<unsigned char>(c) == 0xB8)
-            c = static_cast<char>(0xA8);
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> fold{};
+        for (int c = 0; c < 256; ++c)
+            fold[static_cast<std::size_t>(c)] =
+                static_cast<unsigned char>(UpCaseStr(std::string(1, static_cast<char>(c)))[0]);
+        fold[0xB8] = 0xA8;
+        return fold;
+    }();
+    return table.data();
+}
+
+// A name that folding leaves as it is (most catalog names) sorts by its own bytes.
+bool FoldsToItself(const std::string& name)
+{
+    const unsigned char* fold = FoldTable();
+    return std::all_of(name.begin(), name.end(), [fold](char c) {
+        return fold[static_cast<unsigned char>(c)] == static_cast<unsigned char>(c);
+    });
+}
+
+bool FoldedLess(const std::string& a, const std::string& b)
+{
+    const unsigned char* fold = FoldTable();
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = fold[static_cast<unsigned char>(a[i])];
+        const unsigned char y = fold[static_cast<unsigned char>(b[i])];
+        if (x != y)
+            return x < y;
     }
-    return key;
+    return a.size() < b.size();
 }
 
 // "(0, 5, 7, ...)": the codes of a table of kinds, for an IN condition.
@@ -32,23 +61,86 @@ template <class TKind> std::string CodeList(const TKind* kinds, int count)
     return list + ")";
 }
 
+// The grantee kinds by code, the order the user list gives each name's kinds in.
+std::vector<const TGranteeKind*> KindsByCode()
+{
+    std::vector<const TGranteeKind*> kinds;
+    for (int i = 0; i < GranteeKindCount; ++i)
+        kinds.push_back(&GranteeKinds[i]);
+    std::sort(kinds.begin(), kinds.end(),
+              [](const TGranteeKind* a, const TGranteeKind* b) { return a->Code < b->Code; });
+    return kinds;
+}
+
+// Up to NamesPerListing grantee names after the given one, by walking RDB$USER's index from name
+// to name (a scan of every row and a sort cost far more), each with a 0/1 column per kind of
+// KindsByCode telling whether it holds rows as that kind. The kinds other than users are looked
+// for only where an object of the kind has the name, which spares walking a big user's rows.
+std::vector<std::string> UsersStatement(const std::string& after)
+{
+    // "> name" says which name is next; the second bound, just above name, is where the index
+    // walk starts, past name's rows.
+    auto next = [](const std::string& name) {
+        return "(select first 1 p.rdb$user from rdb$user_privileges p where p.rdb$user > " + name +
+               " and p.rdb$user >= " + name + " || ascii_char(1) order by p.rdb$user)";
+    };
+    std::vector<std::string> lines = {"with recursive names (name, depth) as (",
+                                      "select " + next(QuoteSqlLiteral(after)) + ", 1 from rdb$database",
+                                      "union all",
+                                      "select " + next("n.name") + ", n.depth + 1 from names n",
+                                      "where n.name is not null and n.depth < " +
+                                          std::to_string(NamesPerListing) + ")",
+                                      "select n.name"};
+    for (const TGranteeKind* kind : KindsByCode()) {
+        std::string holds = "exists (select first 1 1 from rdb$user_privileges p where p.rdb$user = n.name"
+                            " and p.rdb$user_type = " +
+                            std::to_string(kind->Code) + " order by p.rdb$user)";
+        if (kind->Holder != nullptr)
+            holds = "exists (select 1 from " + std::string(kind->Holder) + " = n.name) and " + holds;
+        lines.push_back(", iif(" + holds + ", 1, 0)");
+    }
+    lines.push_back("from names n where n.name is not null");
+    return lines;
+}
+
 } // namespace
 
 const char* const PrivilegeRowColumns =
     "rdb$relation_name, rdb$object_type, rdb$grantor, rdb$privilege, rdb$grant_option, rdb$field_name";
 const char* const SystemGrantor = "(system)";
 
-TCatalogRow ReadCatalogRow(TQuery& query)
+TxQueryPtr OpenForwardQuery(const std::vector<std::string>& script)
 {
-    TCatalogRow row;
-    row.Object = query.Fields(0).AsString();
-    row.ObjType = query.Fields(1).AsInteger();
-    row.Grantor = query.Fields(2).IsNull() ? SystemGrantor : query.Fields(2).AsString();
-    const std::string letters = query.Fields(3).AsString();
-    row.Letter = letters.empty() ? NoPriv : letters[0];
-    row.GrantOption = query.Fields(4).AsInteger() == 1;
-    row.Field = query.Fields(5).AsString();
-    return row;
+    TxQueryPtr query = CreateQuery(script);
+    query->SetUniDirectional(true);
+    query->Open();
+    return query;
+}
+
+void ReadPrivilegeRows(TQuery& query, const TPrivilegeRowHandler& onRow)
+{
+    TField& object = query.Fields(0);
+    TField& objType = query.Fields(1);
+    TField& grantor = query.Fields(2);
+    TField& privilege = query.Fields(3);
+    TField& grantOption = query.Fields(4);
+    TField& field = query.Fields(5);
+    // Rows mostly name one grantor after another: each name is looked up once in a run.
+    TSharedName lastGrantor;
+    for (; !query.Eof(); query.Next()) {
+        const std::int32_t type = objType.AsInteger();
+        const std::string_view letters = privilege.TextView();
+        const TPrivilegeDef* def = FindCatalogPrivilege(letters.empty() ? NoPriv : letters[0], type);
+        if (def == nullptr)
+            continue;
+        const std::string_view grantorText = grantor.IsNull() ? SystemGrantor : grantor.TextView();
+        if (grantorText != lastGrantor.str())
+            lastGrantor = TSharedName(grantorText);
+        const std::string_view fieldText = field.TextView();
+        onRow(object.TextView(), type, *def,
+              TGrantRow{lastGrantor, fieldText.empty() ? TSharedName() : TSharedName(fieldText), def->Letter,
+                        grantOption.AsInteger() == 1});
+    }
 }
 
 std::string TCatalogReader::LoadAliases(std::vector<std::string>& items)
@@ -71,15 +163,18 @@ std::string TCatalogReader::GetLoginUser() const
 void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees) const
 {
     grantees.clear();
-    TxQueryPtr query =
-        OpenQuery(AliasScript({"select distinct rdb$user, rdb$user_type from RDB$USER_PRIVILEGES",
-                               "where rdb$user_type in " + CodeList(GranteeKinds, GranteeKindCount),
-                               "order BY RDB$USER, rdb$user_type"},
-                              m_alias));
-    TField& name = query->Fields(0);
-    TField& kind = query->Fields(1);
-    for (; !query->Eof(); query->Next())
-        grantees.push_back(TGrantee{name.AsString(), kind.AsInteger()});
+    const std::vector<const TGranteeKind*> kinds = KindsByCode();
+    std::string after;
+    for (int names = NamesPerListing; names == NamesPerListing;) {
+        TxQueryPtr query = OpenForwardQuery(AliasScript(UsersStatement(after), m_alias));
+        for (names = 0; !query->Eof(); query->Next(), ++names) {
+            after = query->Fields(0).AsString();
+            for (std::size_t k = 0; k < kinds.size(); ++k) {
+                if (query->Fields(static_cast<int>(k) + 1).AsInteger() != 0)
+                    grantees.push_back(TGrantee{after, kinds[k]->Code});
+            }
+        }
+    }
 }
 
 TGrantee TCatalogReader::TypedGrantee(const std::string& name) const
@@ -111,39 +206,50 @@ std::vector<std::string> TCatalogReader::PrivilegesStatement(const TGrantee& gra
 void TCatalogReader::LoadObjects(TAccList& list) const
 {
     list.Clear();
-
     struct TEntry
     {
         int Group;
-        std::string Key;
-        std::string Name;
+        bool Folded; // the name is its own folded form
         std::int32_t Type;
+        std::string Name;
     };
     std::vector<TEntry> entries;
     {
-        TxQueryPtr objects = OpenQuery(AliasScript(ObjectsStatement(), m_alias));
+        TxQueryPtr objects = OpenForwardQuery(AliasScript(ObjectsStatement(), m_alias));
         TField& type = objects->Fields(0);
         TField& name = objects->Fields(1);
         for (; !objects->Eof(); objects->Next()) {
             const TObjectKind* kind = FindObjectKind(type.AsInteger());
-            std::string text = name.AsString();
-            entries.push_back(TEntry{kind->Group, CollationKey(text), std::move(text), kind->Code});
+            std::string text(name.TextView());
+            const bool folded = FoldsToItself(text);
+            entries.push_back(TEntry{kind->Group, folded, kind->Code, std::move(text)});
         }
     }
     // Names equal without case keep the server's (binary) order.
     std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
-        return a.Group != b.Group ? a.Group < b.Group : a.Key < b.Key;
+        if (a.Group != b.Group)
+            return a.Group < b.Group;
+        return a.Folded && b.Folded ? a.Name < b.Name : FoldedLess(a.Name, b.Name);
     });
-    for (const TEntry& entry : entries)
-        AddObject(list, entry.Name, entry.Type);
+    // Each catalog object is listed once: no look-up before appending.
+    for (TEntry& entry : entries)
+        list.Append(std::move(entry.Name), entry.Type);
 }
 
 int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& editingUser,
                                    TAccList& list) const
 {
     LoadObjects(list);
-    TxQueryPtr rows = OpenQuery(AliasScript(PrivilegesStatement(grantee), m_alias));
-    for (; !rows->Eof(); rows->Next())
-        AddAcc(list, ReadCatalogRow(*rows), editingUser);
+    const TSharedName editing(editingUser);
+    TAccRec* rec = nullptr;
+    TxQueryPtr rows = OpenForwardQuery(AliasScript(PrivilegesStatement(grantee), m_alias));
+    ReadPrivilegeRows(*rows, [&](std::string_view object, std::int32_t objType, const TPrivilegeDef& def,
+                                 const TGrantRow& row) {
+        // An object's rows mostly come one after another.
+        if (rec == nullptr || rec->ObjType != objType || rec->ObjName != object)
+            rec = list.Find(object, objType);
+        if (rec != nullptr)
+            MergeGrant(*rec, def, row, editing);
+    });
     return list.Count();
 }

@@ -1,18 +1,29 @@
 #pragma once
 
 #include "editor/AccList.h"
+#include "service/DBxServc.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TQuery;
 
 // The columns of RDB$USER_PRIVILEGES that every privilege row is read with, in this order.
 extern const char* const PrivilegeRowColumns;
-// The current row of a query selecting PrivilegeRowColumns. The engine's own grants (to PUBLIC,
-// on system tables) have no grantor and read as SystemGrantor, which no login matches.
-TCatalogRow ReadCatalogRow(TQuery& query);
+// The engine's own grants (to PUBLIC, on system tables) have no grantor and read as
+// SystemGrantor, which no login matches.
 extern const char* const SystemGrantor;
+
+// A script whose rows are read once, front to back: the query keeps only its current row.
+TxQueryPtr OpenForwardQuery(const std::vector<std::string>& script);
+// A row of a privilege the grid shows: its object, the object's type, the privilege and the row
+// as the model keeps it. The object's text lies in the query's row: valid during the call only.
+using TPrivilegeRowHandler = std::function<void(std::string_view object, std::int32_t objType,
+                                                const TPrivilegeDef& def, const TGrantRow& row)>;
+// Reads the rest of a query selecting PrivilegeRowColumns, handing on the rows the grid shows.
+void ReadPrivilegeRows(TQuery& query, const TPrivilegeRowHandler& onRow);
 
 // Reads which aliases, grantees, objects and privileges exist. Every statement goes through the
 // query service to the alias's database; nothing here changes the database. The window's
@@ -28,7 +39,7 @@ public:
 
     // The user the server runs the connection under.
     std::string GetLoginUser() const;
-    // Every grantee of a kind the editor can write to, each once per kind, by name.
+    // Every grantee of a kind the editor can write to, each once per kind, by name, then kind.
     void LoadUsers(std::vector<TGrantee>& grantees) const;
     // A name the administrator typed: the role of that name if the database has one, else a user.
     TGrantee TypedGrantee(const std::string& name) const;

@@ -7,6 +7,7 @@
 #include "service/TransactionScope.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -149,7 +150,7 @@ std::vector<TGrantRow> PlanLetter(const TAccRec& rec, const TLetterChange& chang
     }
     if (current.empty()) {
         builder.Grant(def, {}, rec.GrantOpt, statements);
-        return {TGrantRow{def.Letter, connected, rec.GrantOpt, std::string()}};
+        return {TGrantRow{connected, TSharedName(), def.Letter, rec.GrantOpt}};
     }
     if (rec.GrantOpt == rec.LoadedGrantOption())
         return current;
@@ -221,50 +222,68 @@ std::string Differences(const TObjectPlan& plan, const std::vector<TGrantRow>& a
     return letters;
 }
 
-} // namespace
+// Runs the query for the names in batches, each an IN list that stays well below the server's
+// limit; the query is given the list, "('A', 'B')".
+void ForEachNameBatch(const std::set<std::string>& names,
+                      const std::function<void(const std::string&)>& query)
+{
+    for (auto next = names.begin(); next != names.end();) {
+        std::string in;
+        for (std::size_t n = 0; n < NamesPerRead && next != names.end(); ++n, ++next)
+            in += (in.empty() ? "(" : ", ") + QuoteSqlLiteral(*next);
+        query(in + ")");
+    }
+}
 
-namespace {
+std::set<std::string> NamesOf(const std::vector<const TAccRec*>& objects)
+{
+    std::set<std::string> names;
+    for (const TAccRec* rec : objects)
+        names.insert(rec->ObjName);
+    return names;
+}
 
-// The grantee's rows on the given objects, by object.
+// The grantee's rows on the given objects, by object, through RDB$RELATION_NAME's index.
 TRowsByObject ReadRows(const std::string& alias, const std::vector<const TAccRec*>& objects,
                        const TGrantee& grantee)
 {
     TRowsByObject rows;
-    std::set<std::string> names;
-    for (const TAccRec* rec : objects) {
+    for (const TAccRec* rec : objects)
         rows[{rec->ObjType, rec->ObjName}];
-        names.insert(rec->ObjName);
-    }
-    for (auto next = names.begin(); next != names.end();) {
-        std::string in;
-        for (std::size_t n = 0; n < NamesPerRead && next != names.end(); ++n, ++next)
-            in += (in.empty() ? "" : ", ") + QuoteSqlLiteral(*next);
-        TxQueryPtr query =
-            OpenQuery(AliasScript({std::string("select ") + PrivilegeRowColumns + " from rdb$user_privileges",
-                                   "where rdb$user = " + QuoteSqlLiteral(grantee.Name) +
-                                       " and rdb$user_type = " + std::to_string(grantee.Kind),
-                                   "and rdb$relation_name in (" + in + ")"},
-                                  alias));
-        for (; !query->Eof(); query->Next()) {
-            TCatalogRow row = ReadCatalogRow(*query);
-            const auto found = rows.find({row.ObjType, row.Object});
-            const TPrivilegeDef* def = FindCatalogPrivilege(row.Letter, row.ObjType);
-            if (found != rows.end() && def != nullptr)
-                found->second.push_back(
-                    TGrantRow{def->Letter, std::move(row.Grantor), row.GrantOption, std::move(row.Field)});
-        }
-    }
+    ForEachNameBatch(NamesOf(objects), [&](const std::string& in) {
+        TxQueryPtr query = OpenForwardQuery(AliasScript(
+            {std::string("select ") + PrivilegeRowColumns + " from rdb$user_privileges",
+             "where rdb$relation_name in " + in + " and rdb$user = " + QuoteSqlLiteral(grantee.Name) +
+                 " and rdb$user_type = " + std::to_string(grantee.Kind)},
+            alias));
+        ReadPrivilegeRows(*query, [&](std::string_view object, std::int32_t objType, const TPrivilegeDef&,
+                                      const TGrantRow& row) {
+            const auto found = rows.find({objType, std::string(object)});
+            if (found != rows.end())
+                found->second.push_back(row);
+        });
+    });
     return rows;
 }
 
-std::vector<const TAccRec*> ChangedRecords(const TAccList& list, const std::string& connected)
+// The records whose marks ask for other grants than were loaded, in list order. Only records the
+// grid changed can.
+std::vector<int> ChangedIndexes(const TAccList& list, const std::string& connected)
 {
-    std::vector<const TAccRec*> changed;
-    for (int i = 0; i < list.Count(); ++i) {
-        if (IsChanged(list.Items(i), connected))
-            changed.push_back(&list.Items(i));
+    std::vector<int> changed;
+    for (const int index : list.Touched()) {
+        if (IsChanged(list.Items(index), connected))
+            changed.push_back(index);
     }
     return changed;
+}
+
+std::vector<const TAccRec*> RecordsAt(const TAccList& list, const std::vector<int>& indexes)
+{
+    std::vector<const TAccRec*> records;
+    for (const int index : indexes)
+        records.push_back(&list.Items(index));
+    return records;
 }
 
 std::vector<TObjectPlan> Plan(const std::vector<const TAccRec*>& changed, const TRowsByObject& current,
@@ -279,12 +298,34 @@ std::vector<TObjectPlan> Plan(const std::vector<const TAccRec*>& changed, const 
 
 } // namespace
 
-bool TChangeWriter::HasGranted(const std::string& user) const
+std::vector<const TAccRec*> TChangeWriter::Revoked(const TAccList& list, const std::string& connectedUser)
 {
-    TxQueryPtr query = OpenQuery(AliasScript(
-        {"select first 1 1 from rdb$user_privileges", "where rdb$grantor = " + QuoteSqlLiteral(user)},
-        m_alias));
-    return !query->Eof();
+    std::vector<const TAccRec*> revoked;
+    for (const TAccRec* rec : RecordsAt(list, ChangedIndexes(list, connectedUser))) {
+        const bool optionDropped = !rec->GrantOpt && rec->LoadedGrantOption();
+        for (const TLetterChange& change : LetterChanges(*rec, connectedUser)) {
+            if (change.Changed && (!change.Wanted || optionDropped)) {
+                revoked.push_back(rec);
+                break;
+            }
+        }
+    }
+    return revoked;
+}
+
+bool TChangeWriter::HasGranted(const std::string& user, const std::vector<const TAccRec*>& objects) const
+{
+    bool granted = false;
+    ForEachNameBatch(NamesOf(objects), [&](const std::string& in) {
+        if (granted)
+            return;
+        TxQueryPtr query = OpenQuery(
+            AliasScript({"select first 1 1 from rdb$user_privileges",
+                         "where rdb$relation_name in " + in + " and rdb$grantor = " + QuoteSqlLiteral(user)},
+                        m_alias));
+        granted = !query->Eof();
+    });
+    return granted;
 }
 
 bool TChangeWriter::MayNameGrantor() const
@@ -301,7 +342,7 @@ bool TChangeWriter::MayNameGrantor() const
 std::vector<std::string> TChangeWriter::Statements(const TAccList& list, const TGrantee& grantee,
                                                    const std::string& connectedUser) const
 {
-    const std::vector<const TAccRec*> changed = ChangedRecords(list, connectedUser);
+    const std::vector<const TAccRec*> changed = RecordsAt(list, ChangedIndexes(list, connectedUser));
     if (changed.empty())
         return {};
     std::vector<std::string> statements;
@@ -311,12 +352,13 @@ std::vector<std::string> TChangeWriter::Statements(const TAccList& list, const T
     return statements;
 }
 
-void TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
-                          const std::string& connectedUser) const
+std::vector<TRecordRows> TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
+                                              const std::string& connectedUser) const
 {
-    const std::vector<const TAccRec*> changed = ChangedRecords(list, connectedUser);
-    if (changed.empty())
-        return;
+    const std::vector<int> indexes = ChangedIndexes(list, connectedUser);
+    if (indexes.empty())
+        return {};
+    const std::vector<const TAccRec*> changed = RecordsAt(list, indexes);
     const bool nameGrantor = MayNameGrantor();
     TTransactionScope transaction(m_alias);
     try {
@@ -326,7 +368,7 @@ void TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
             for (const std::string& statement : plan.Statements)
                 ExecQuery(AliasScript({statement}, m_alias));
 
-        const TRowsByObject written = ReadRows(m_alias, changed, grantee);
+        TRowsByObject written = ReadRows(m_alias, changed, grantee);
         std::string failures;
         for (const TObjectPlan& plan : plans) {
             const std::string letters =
@@ -337,6 +379,13 @@ void TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
         if (!failures.empty())
             throw EApplyFailed("The server did not make these changes, so none was written:" + failures);
         transaction.Commit();
+
+        std::vector<TRecordRows> rows;
+        for (const int index : indexes) {
+            const TAccRec& rec = list.Items(index);
+            rows.push_back(TRecordRows{index, written.at({rec.ObjType, rec.ObjName})});
+        }
+        return rows;
     } catch (const std::exception& e) {
         std::string message = e.what();
         const std::string rollbackError = transaction.Rollback();

@@ -304,7 +304,7 @@ void TForm1::SGDrawCell(TObject*, int col, int row, const TRect& rect, TGridDraw
         bool own = true;
         bool columnsOnly = false;
         if (col != GrantOptionCol) {
-            const std::string& grantor = *rec.Grantor(letter);
+            const std::string& grantor = rec.Grantor(letter)->str();
             own = grantor == lb_user->Caption();
             columnsOnly = set && !rec.ColumnsOnly(letter, grantor).empty();
         }
@@ -336,11 +336,11 @@ std::string TForm1::SGCellHint(TObject*, int col, int row)
         hint += "\n";
         if (letter == GrantOptionLetter)
             hint += FindPrivilege(grant.Letter, rec.ObjType)->Name + std::string(", ");
-        hint += "granted by " + grant.Grantor;
+        hint += "granted by " + grant.Grantor.str();
         if (letter != GrantOptionLetter && grant.GrantOption)
             hint += " with grant option";
         if (!grant.Field.empty())
-            hint += ", column " + grant.Field;
+            hint += ", column " + grant.Field.str();
     }
     if (letter == GrantOptionLetter)
         return "grant option" + (hint.empty() ? std::string() : ":" + hint);
@@ -408,18 +408,26 @@ void TForm1::Button3D3Click(TObject*)
     const std::string connected = GetLoginUser();
     const TChangeWriter writer(GetAlias());
     const TGrantee managed = ManagedGrantee();
-    if (managed.CanGrant() && writer.HasGranted(managed.Name)) {
-        const std::string warning = "Changing access rights to user \"" + lb_mngusr->Caption() + "\"\r\n" +
-                                    "will affect rights of subgranted user(s)!!!";
-        if (Dialogs().MessageBox(warning, std::string(), mbOKCancel) != mrOk)
-            return;
+    // Only a revoke can take away what the managed user granted on.
+    if (managed.CanGrant()) {
+        const std::vector<const TAccRec*> revoked = TChangeWriter::Revoked(AccList, connected);
+        if (!revoked.empty() && writer.HasGranted(managed.Name, revoked)) {
+            const std::string warning = "Changing access rights to user \"" + lb_mngusr->Caption() +
+                                        "\"\r\n" + "will affect rights of subgranted user(s)!!!";
+            if (Dialogs().MessageBox(warning, std::string(), mbOKCancel) != mrOk)
+                return;
+        }
     }
     if (!m_loaded)
         return;
 
     std::string message;
     try {
-        writer.Apply(AccList, managed, connected);
+        // Committed: only the changed objects' rows can differ from the list, and they were read
+        // back before the commit.
+        SettleAcc(AccList, writer.Apply(AccList, managed, connected), lb_user->Caption());
+        SG->Invalidate();
+        return;
     } catch (const EApplyFailed& e) {
         // Rolled back: the grid shows what the database still holds, and why.
         message = e.what();
@@ -427,10 +435,7 @@ void TForm1::Button3D3Click(TObject*)
     try {
         LoadPrivileges(managed);
     } catch (const std::exception& e) {
-        if (message.empty())
-            throw;
         message += "\n\nReading the privileges again failed: " + std::string(e.what());
     }
-    if (!message.empty())
-        Dialogs().MessageBox(message, std::string(), mbOK);
+    Dialogs().MessageBox(message, std::string(), mbOK);
 }
