@@ -1,5 +1,7 @@
 // The other side of the reader's memory: the bare client runs the reader's statements on the
-// standard catalog, then reports and ends.
+// standard catalog, then reports and ends. With a database path it only attaches to it: the
+// engine's own share of any process that opens that database embedded.
+// Usage: memory_bare [PATH]
 
 #include "BareReader.h"
 #include "BenchCatalog.h"
@@ -9,9 +11,14 @@
 #include <exception>
 #include <string>
 
-int main()
+int main(int argc, char** argv)
 {
     try {
+        if (argc > 1) {
+            const TBareReader attached(argv[1]);
+            ReportReady("attached");
+            std::_Exit(0);
+        }
         const TBenchCatalog catalog;
         TBareReader bare(catalog.Path());
         const TBareLoad load = bare.Load(TBenchCatalog::User);
