@@ -45,14 +45,6 @@ const TKindIcon* FindKindIcon(std::int32_t objType)
     return nullptr;
 }
 
-std::string Joined(const std::vector<std::string>& items, const char* separator)
-{
-    std::string text;
-    for (const std::string& item : items)
-        text += (text.empty() ? "" : separator) + item;
-    return text;
-}
-
 } // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner)
@@ -134,10 +126,15 @@ void TForm1::LoadAliases()
         Dialogs().MessageBox(problems, std::string(), mbOK);
 }
 
-void TForm1::LoadUsers()
+void TForm1::ClearUsers()
 {
     cb_user->Items().Clear();
     m_grantees.clear();
+}
+
+void TForm1::LoadUsers()
+{
+    ClearUsers();
     std::vector<TGrantee> grantees;
     TCatalogReader(GetAlias()).LoadUsers(grantees);
     std::vector<std::string> names;
@@ -198,17 +195,19 @@ void TForm1::FormCreate(TObject*)
 void TForm1::cb_aliasClick(TObject* sender)
 {
     // Chosen in the list: always connect anew, with the login prompt, also for the same alias.
-    if (sender != nullptr) {
-        TDatabase* database = Session().FindDatabase(GetAlias());
-        if (database != nullptr && database->Connected())
-            database->Close();
-    }
+    TDatabase* connected = sender != nullptr ? Session().FindDatabase(GetAlias()) : nullptr;
+    if (connected != nullptr && !connected->Connected())
+        connected = nullptr;
     lb_alias->SetCaption(GetAlias());
     if (GetAlias().empty()) {
-        cb_user->Items().Clear();
-        m_grantees.clear();
+        ClearUsers();
         lb_user->SetCaption(GetLoginUser());
         return;
+    }
+    if (connected != nullptr) {
+        // Where the user list's query would connect, and with its list already cleared.
+        ClearUsers();
+        connected->Reopen();
     }
     LoadUsers();
     // Asked once; the grid shows this user's grants first and lets only them change.
@@ -233,9 +232,7 @@ void TForm1::Button3D6Click(TObject*)
     TDatabase* database = Session().FindDatabase(GetAlias());
     if (database == nullptr)
         return;
-    if (database->Connected())
-        database->Close();
-    database->Open();
+    database->Reopen();
     cb_aliasClick(nullptr);
 }
 

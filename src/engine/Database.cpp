@@ -64,8 +64,29 @@ void TDatabase::SetParamValue(const std::string& name, const std::string& value)
 
 void TDatabase::Open()
 {
-    if (Connected())
+    if (!Connected())
+        Attach(m_attachment);
+}
+
+void TDatabase::Reopen()
+{
+    if (!Connected()) {
+        Open();
         return;
+    }
+    TFbAttachment fresh;
+    try {
+        Attach(fresh);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
+    m_attachment.Swap(fresh);
+}
+
+void TDatabase::Attach(TFbAttachment& attachment)
+{
     const TAlias alias = AliasByName(m_name);
     if (!SameTextAscii(alias.Driver, "INTRBASE"))
         throw EDatabaseError("Cannot connect to database '" + m_name + "': driver " + alias.Driver +
@@ -94,7 +115,7 @@ void TDatabase::Open()
         dpb += static_cast<char>(isc_dpb_sql_dialect);
         dpb += static_cast<char>(1);
         dpb += static_cast<char>(SqlDialect);
-        m_attachment.Attach(alias.ServerName, dpb);
+        attachment.Attach(alias.ServerName, dpb);
     } catch (...) {
         Wipe(dpb);
         Wipe(password);
