@@ -1,0 +1,100 @@
+// Times the window's apply of one changed cell against a reload of the same user, the standard
+// catalog's 50,000-row user, in one process, in pairs whose order alternates; each apply switches
+// the cell the other way, so grants and revokes alternate. Prints both medians and the ratio.
+// See bench/README.md.
+
+#include "BenchCatalog.h"
+#include "BenchSupport.h"
+#include "BenchWindow.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int WarmUpRuns = 2;
+constexpr int DefaultRuns = 15;
+constexpr double RatioGoal = 1.10;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const int runs = RunsArgument(argc, argv, "apply_bench", DefaultRuns);
+        const TBenchCatalog catalog;
+        catalog.Prepare(std::cout);
+        TBenchCatalog::UseAliasFile({catalog});
+        TBenchWindow window(argc, argv);
+        TForm1& form = window.Form();
+        window.Choose(form.cb_alias, catalog.Alias());
+        window.Choose(form.cb_user, TBenchCatalog::User);
+        Expect(form.AccList.Count() == catalog.TableCount() + catalog.ProcedureCount(), "records");
+        // The first table's select, granted by SYSDBA.
+        const int row = 0;
+        Expect(GetAcc(form.AccList, row, 'S'), "a granted cell");
+
+        std::vector<double> grants;
+        std::vector<double> revokes;
+        auto apply = [&] {
+            // As a double click switches it.
+            const bool value = !GetAcc(form.AccList, row, 'S');
+            SetAcc(form.AccList, row, 'S', value, form.lb_user->Caption());
+            form.SG->Repaint();
+            const auto start = BenchClock::now();
+            form.Button3D3Click(nullptr);
+            TBenchWindow::Paint();
+            const double ms = MillisecondsSince(start);
+            window.CheckQuiet();
+            Expect(GetAcc(form.AccList, row, 'S') == value && form.AccList.Touched().empty(), "applied");
+            (value ? grants : revokes).push_back(ms);
+            return ms;
+        };
+        auto reload = [&] {
+            const auto start = BenchClock::now();
+            form.Button3D4Click(nullptr);
+            TBenchWindow::Paint();
+            return MillisecondsSince(start);
+        };
+
+        for (int i = 0; i < WarmUpRuns; ++i) {
+            apply();
+            reload();
+        }
+        grants.clear();
+        revokes.clear();
+        std::vector<double> applies;
+        std::vector<double> reloads;
+        std::vector<double> ratios;
+        for (int i = 0; i < runs; ++i) {
+            double a = 0;
+            double b = 0;
+            if (i % 2) {
+                b = reload();
+                a = apply();
+            } else {
+                a = apply();
+                b = reload();
+            }
+            applies.push_back(a);
+            reloads.push_back(b);
+            ratios.push_back(a / b);
+        }
+        std::printf("%d pairs after %d warm-up pairs; %d records, %d privilege rows of %s (embedded)\n", runs,
+                    WarmUpRuns, form.AccList.Count(), catalog.PrivilegeRows(), TBenchCatalog::User);
+        PrintTimes("apply of one changed cell", applies);
+        PrintTimes("  of which grants", grants);
+        PrintTimes("  of which revokes", revokes);
+        PrintTimes("reload of the same user", reloads);
+        const double ratio = Median(ratios);
+        std::printf("ratio apply/reload %.2f (median of pairs; goal <= %.2f): %s\n", ratio, RatioGoal,
+                    ratio <= RatioGoal ? "met" : "NOT met");
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "apply_bench: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,85 @@
+// Times choosing the alias and logging in until the grid shows the owner's privileges against a
+// reload of the same user, on the standard catalog, in one process, in pairs whose order
+// alternates. Prints both medians and the ratio. See bench/README.md.
+
+#include "BenchCatalog.h"
+#include "BenchSupport.h"
+#include "BenchWindow.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int WarmUpRuns = 2;
+constexpr int DefaultRuns = 15;
+constexpr double RatioGoal = 1.25;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const int runs = RunsArgument(argc, argv, "login_bench", DefaultRuns);
+        const TBenchCatalog catalog;
+        catalog.Prepare(std::cout);
+        TBenchCatalog::UseAliasFile({catalog});
+        TBenchWindow window(argc, argv);
+        TForm1& form = window.Form();
+        const int records = catalog.TableCount() + catalog.ProcedureCount();
+
+        auto login = [&] {
+            const auto start = BenchClock::now();
+            window.Choose(form.cb_alias, catalog.Alias());
+            TBenchWindow::Paint();
+            const double ms = MillisecondsSince(start);
+            Expect(form.lb_user->Caption() == "SYSDBA" && form.lb_mngusr->Caption() == "SYSDBA" &&
+                       form.AccList.Count() == records,
+                   "logged in and loaded");
+            return ms;
+        };
+        auto reload = [&] {
+            const auto start = BenchClock::now();
+            form.Button3D4Click(nullptr);
+            TBenchWindow::Paint();
+            return MillisecondsSince(start);
+        };
+
+        for (int i = 0; i < WarmUpRuns; ++i) {
+            login();
+            reload();
+        }
+        std::vector<double> logins;
+        std::vector<double> reloads;
+        std::vector<double> ratios;
+        for (int i = 0; i < runs; ++i) {
+            double a = 0;
+            double b = 0;
+            if (i % 2) {
+                b = reload();
+                a = login();
+            } else {
+                a = login();
+                b = reload();
+            }
+            logins.push_back(a);
+            reloads.push_back(b);
+            ratios.push_back(a / b);
+        }
+        std::printf(
+            "%d pairs after %d warm-up pairs; the owner's grid of %d records, %d users listed (embedded)\n",
+            runs, WarmUpRuns, form.AccList.Count(), form.cb_user->Items().Count());
+        PrintTimes("choosing the alias, login, grid shown", logins);
+        PrintTimes("reload of the same user", reloads);
+        const double ratio = Median(ratios);
+        std::printf("ratio login/reload %.2f (median of pairs; goal <= %.2f): %s\n", ratio, RatioGoal,
+                    ratio <= RatioGoal ? "met" : "NOT met");
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "login_bench: " << e.what() << "\n";
+        return 1;
+    }
+}
