@@ -1,10 +1,16 @@
 // Times choosing the alias and logging in until the grid shows the owner's privileges against a
 // reload of the same user, on the standard catalog, in one process, in pairs whose order
-// alternates. Prints both medians and the ratio. See bench/README.md.
+// alternates. Prints both medians and the ratio. Every login makes a new attachment, whose set-up
+// in Firebird 3 (a metadata cache of its own, some 2 KB per relation) costs the same to any client:
+// a bare client's attachment made and dropped beside the window's is timed too, as the engine's
+// share. See bench/README.md.
 
 #include "BenchCatalog.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
+#include "FbExec.h"
+
+#include "engine/FbAttachment.h"
 
 #include <cstdio>
 #include <exception>
@@ -41,6 +47,13 @@ int main(int argc, char** argv)
                    "logged in and loaded");
             return ms;
         };
+        auto bareReattach = [&] {
+            const auto start = BenchClock::now();
+            TFbAttachment attachment;
+            attachment.Attach(catalog.Path(), EmbeddedSysdbaDpb());
+            attachment.Detach();
+            return MillisecondsSince(start);
+        };
         auto reload = [&] {
             const auto start = BenchClock::now();
             form.Button3D4Click(nullptr);
@@ -54,7 +67,9 @@ int main(int argc, char** argv)
         }
         std::vector<double> logins;
         std::vector<double> reloads;
+        std::vector<double> reattaches;
         std::vector<double> ratios;
+        std::vector<double> engineShares;
         for (int i = 0; i < runs; ++i) {
             double a = 0;
             double b = 0;
@@ -65,16 +80,22 @@ int main(int argc, char** argv)
                 a = login();
                 b = reload();
             }
+            const double c = bareReattach();
             logins.push_back(a);
             reloads.push_back(b);
+            reattaches.push_back(c);
             ratios.push_back(a / b);
+            engineShares.push_back(c / b);
         }
         std::printf(
             "%d pairs after %d warm-up pairs; the owner's grid of %d records, %d users listed (embedded)\n",
             runs, WarmUpRuns, form.AccList.Count(), form.cb_user->Items().Count());
         PrintTimes("choosing the alias, login, grid shown", logins);
         PrintTimes("reload of the same user", reloads);
+        PrintTimes("bare client: attach and detach", reattaches);
         const double ratio = Median(ratios);
+        std::printf("of a reload: the engine's attachment %.2f, the rest of the login %.2f\n",
+                    Median(engineShares), ratio - Median(engineShares));
         std::printf("ratio login/reload %.2f (median of pairs; goal <= %.2f): %s\n", ratio, RatioGoal,
                     ratio <= RatioGoal ? "met" : "NOT met");
         return 0;
