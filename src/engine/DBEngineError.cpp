@@ -1,5 +1,7 @@
 #include "engine/DBEngineError.h"
 
+#include "engine/FbClient.h"
+
 EDBEngineError::EDBEngineError(const std::string& message, long sqlCode, long gdsCode)
     : EDatabaseError(message), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
 {
@@ -7,12 +9,12 @@ EDBEngineError::EDBEngineError(const std::string& message, long sqlCode, long gd
 
 void EDBEngineError::Raise(const ISC_STATUS* status)
 {
-    const long sqlCode = isc_sqlcode(status);
+    const long sqlCode = FbClient().isc_sqlcode(status);
     const long gdsCode = static_cast<long>(status[1]);
     std::string message;
     char line[1024];
     const ISC_STATUS* cursor = status;
-    while (fb_interpret(line, sizeof line, &cursor) > 0) {
+    while (FbClient().fb_interpret(line, sizeof line, &cursor) > 0) {
         if (!message.empty())
             message += '\n';
         message += line;

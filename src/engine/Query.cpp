@@ -4,6 +4,7 @@
 #include "engine/DBEngineError.h"
 #include "engine/Database.h"
 #include "engine/FbBlob.h"
+#include "engine/FbClient.h"
 #include "engine/LiveSelect.h"
 #include "engine/RecordWriter.h"
 #include "engine/Session.h"
@@ -54,12 +55,12 @@ int StatementType(TFbStatement& statement)
     const char item = isc_info_sql_stmt_type;
     char buffer[16];
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_sql_info(status, statement.Handle(), 1, &item, sizeof buffer, buffer))
+    if (FbClient().isc_dsql_sql_info(status, statement.Handle(), 1, &item, sizeof buffer, buffer))
         EDBEngineError::Raise(status);
     if (buffer[0] != isc_info_sql_stmt_type)
         return 0;
-    const auto length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
-    return static_cast<int>(isc_vax_integer(buffer + 3, length));
+    const auto length = static_cast<short>(FbClient().isc_vax_integer(buffer + 1, 2));
+    return static_cast<int>(FbClient().isc_vax_integer(buffer + 3, length));
 }
 
 } // namespace
@@ -153,12 +154,12 @@ void TQuery::PrepareStatement(TDatabase& database, TFbStatement& statement, isc_
     const auto length =
         m_statementText.size() <= 0xFFFF ? static_cast<unsigned short>(m_statementText.size()) : 0;
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_prepare(status, transaction, statement.Handle(), length, m_statementText.c_str(), SqlDialect,
-                         output ? output->Get() : nullptr))
+    if (FbClient().isc_dsql_prepare(status, transaction, statement.Handle(), length, m_statementText.c_str(),
+                                    SqlDialect, output ? output->Get() : nullptr))
         EDBEngineError::Raise(status);
     if (output && output->Count() > (*output)->sqln) {
         output->Reserve(output->Count());
-        if (isc_dsql_describe(status, statement.Handle(), SqlDialect, output->Get()))
+        if (FbClient().isc_dsql_describe(status, statement.Handle(), SqlDialect, output->Get()))
             EDBEngineError::Raise(status);
     }
 }
@@ -167,7 +168,7 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle
 {
     ISC_STATUS_ARRAY status;
     TSqlda input(static_cast<int>(m_paramSlots.size()));
-    if (isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
+    if (FbClient().isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
         EDBEngineError::Raise(status);
     if (input->sqld != static_cast<int>(m_paramSlots.size()))
         throw EDatabaseError("The statement takes " + std::to_string(input->sqld) + " parameters but " +
@@ -224,7 +225,8 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle
             break;
         }
     }
-    if (isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect, n ? input.Get() : nullptr))
+    if (FbClient().isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect,
+                                    n ? input.Get() : nullptr))
         EDBEngineError::Raise(status);
 }
 
@@ -324,7 +326,7 @@ bool TQuery::FetchRow()
     if (m_allFetched)
         return false;
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, m_statement.Handle(), SqlDialect, m_output.Get());
+    const ISC_STATUS rc = FbClient().isc_dsql_fetch(status, m_statement.Handle(), SqlDialect, m_output.Get());
     if (rc == 100) {
         FinishFetching();
         return false;
