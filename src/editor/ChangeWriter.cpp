@@ -251,9 +251,11 @@ TRowsByObject ReadRows(const std::string& alias, const std::vector<const TAccRec
     for (const TAccRec* rec : objects)
         rows[{rec->ObjType, rec->ObjName}];
     ForEachNameBatch(NamesOf(objects), [&](const std::string& in) {
+        // The grantee's name is kept off RDB$USER's index ("|| ''"), which would walk every row of
+        // the grantee: the names' index alone finds the few rows of these objects.
         TxQueryPtr query = OpenForwardQuery(AliasScript(
             {std::string("select ") + PrivilegeRowColumns + " from rdb$user_privileges",
-             "where rdb$relation_name in " + in + " and rdb$user = " + QuoteSqlLiteral(grantee.Name) +
+             "where rdb$relation_name in " + in + " and rdb$user || '' = " + QuoteSqlLiteral(grantee.Name) +
                  " and rdb$user_type = " + std::to_string(grantee.Kind)},
             alias));
         ReadPrivilegeRows(*query, [&](std::string_view object, std::int32_t objType, const TPrivilegeDef&,
