@@ -19,8 +19,10 @@
 
 extern char** environ;
 
-// The variable naming the pipe a child reports on.
+// The variables naming the pipe a child reports on and the moment it was started (nanoseconds of
+// the steady clock, which children share with their parent).
 constexpr const char* ReadyFdVariable = "GRANTGRID_BENCH_READY_FD";
+constexpr const char* StartVariable = "GRANTGRID_BENCH_START_NS";
 
 struct TChildRun
 {
@@ -53,6 +55,11 @@ inline TChildRun RunChild(const std::vector<std::string>& argv)
     const int childFd = dup(fds[1]); // without close-on-exec, for the child
     std::vector<std::string> envText;
     envText.push_back(std::string(ReadyFdVariable) + "=" + std::to_string(childFd));
+    const auto start = std::chrono::steady_clock::now();
+    envText.push_back(
+        std::string(StartVariable) + "=" +
+        std::to_string(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count()));
     for (char** e = environ; *e; ++e)
         envText.push_back(*e);
     std::vector<char*> env;
@@ -69,7 +76,6 @@ inline TChildRun RunChild(const std::vector<std::string>& argv)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -104,6 +110,17 @@ inline TChildRun RunChild(const std::vector<std::string>& argv)
         throw std::runtime_error(argv[0] + " failed (status " + std::to_string(status) + "): " + run.Report);
     run.PeakKb = usage.ru_maxrss;
     return run;
+}
+
+// In a child: milliseconds since its parent started it.
+inline double MillisecondsSinceStart()
+{
+    const char* start = std::getenv(StartVariable);
+    if (start == nullptr)
+        return 0;
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return (now.count() - std::atoll(start)) / 1e6;
 }
 
 // In a child: reports on the pipe the parent gave, once the point being timed is reached.

@@ -8,15 +8,19 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv)
 {
+    const double reached = MillisecondsSinceStart();
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
     QApplication application(argc, argv);
+    const double started = MillisecondsSinceStart();
     QWidget window;
     window.setFixedSize(460, 491);
-    const TFirstPaint painted(&window, [] {
-        ReportReady();
+    const TFirstPaint painted(&window, [=] {
+        ReportReady(std::to_string(reached) + " " + std::to_string(started) + " " + std::to_string(started) +
+                    " " + std::to_string(MillisecondsSinceStart()));
         std::_Exit(0);
     });
     window.show();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,26 +38,47 @@ int main(int argc, char** argv)
         std::vector<double> programTimes;
         std::vector<double> emptyTimes;
         std::vector<double> ratios;
+        // Each child reports when it reached main, was started up, had built its window and painted.
+        std::vector<std::vector<double>> programPhases(4);
+        std::vector<std::vector<double>> emptyPhases(4);
+        auto phases = [](const TChildRun& run, std::vector<std::vector<double>>& into) {
+            std::istringstream in(run.Report);
+            double last = 0;
+            for (std::vector<double>& phase : into) {
+                double at = 0;
+                in >> at;
+                phase.push_back(at - last);
+                last = at;
+            }
+        };
         for (int i = -WarmUpRuns; i < runs; ++i) {
-            double a = 0;
-            double b = 0;
+            TChildRun a;
+            TChildRun b;
             if (i % 2) {
-                b = RunChild(empty).ReadyMs;
-                a = RunChild(program).ReadyMs;
+                b = RunChild(empty);
+                a = RunChild(program);
             } else {
-                a = RunChild(program).ReadyMs;
-                b = RunChild(empty).ReadyMs;
+                a = RunChild(program);
+                b = RunChild(empty);
             }
             if (i < 0)
                 continue;
-            programTimes.push_back(a);
-            emptyTimes.push_back(b);
-            ratios.push_back(a / b);
+            programTimes.push_back(a.ReadyMs);
+            emptyTimes.push_back(b.ReadyMs);
+            ratios.push_back(a.ReadyMs / b.ReadyMs);
+            phases(a, programPhases);
+            phases(b, emptyPhases);
         }
         std::printf("%d pairs after %d warm-up pairs, QT_QPA_PLATFORM=%s\n", runs, WarmUpRuns,
                     std::getenv("QT_QPA_PLATFORM"));
         PrintTimes("start-up to first paint", programTimes);
         PrintTimes("empty Qt window of the same size", emptyTimes);
+        const char* names[] = {"to main (loading the program)", "Qt and the fonts set up", "window built",
+                               "first paint"};
+        std::printf("median ms of each step, start-up / empty window:\n");
+        for (std::size_t i = 0; i < programPhases.size(); ++i)
+            std::printf("  %-36s %6.1f / %6.1f\n", names[i], Median(programPhases[i]),
+                        Median(emptyPhases[i]));
         const double ratio = Median(ratios);
         std::printf("ratio start-up/empty window %.2f (median of pairs; goal <= %.2f): %s\n", ratio,
                     RatioGoal, ratio <= RatioGoal ? "met" : "NOT met");

@@ -9,13 +9,19 @@
 #include "toolkit/Application.h"
 
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv)
 {
+    // Where the time goes, for the benchmark's breakdown.
+    const double reached = MillisecondsSinceStart();
     StartUp(argc, argv);
+    const double started = MillisecondsSinceStart();
     TForm1 form(nullptr);
-    const TFirstPaint painted(form.Widget(), [] {
-        ReportReady();
+    const double built = MillisecondsSinceStart();
+    const TFirstPaint painted(form.Widget(), [=] {
+        ReportReady(std::to_string(reached) + " " + std::to_string(started) + " " + std::to_string(built) +
+                    " " + std::to_string(MillisecondsSinceStart()));
         std::_Exit(0);
     });
     form.Show();
