@@ -1,7 +1,7 @@
 // Times the window's apply of one changed cell against a reload of the same user, the standard
 // catalog's 50,000-row user, in one process, in pairs whose order alternates; each apply switches
-// the cell the other way, so grants and revokes alternate. Prints both medians and the ratio.
-// See bench/README.md.
+// the cell the other way, so grants and revokes alternate, and the cell is left as it was found.
+// Prints both medians and the ratio. See bench/README.md.
 
 #include "BenchCatalog.h"
 #include "BenchSupport.h"
@@ -16,6 +16,37 @@
 namespace {
 
 constexpr int WarmUpRuns = 2;
+
+// Switches one cell as a double click does, and applies.
+void SwitchAndApply(TForm1& form, int row)
+{
+    SetAcc(form.AccList, row, 'S', !GetAcc(form.AccList, row, 'S'), form.lb_user->Caption());
+    form.SG->Repaint();
+    form.Button3D3Click(nullptr);
+}
+
+// Leaves the catalog as it was found, which the other benchmarks count on, whatever happens.
+class TRestoreCell
+{
+public:
+    TRestoreCell(TForm1& form, int row) : m_form(form), m_row(row), m_value(GetAcc(form.AccList, row, 'S')) {}
+    ~TRestoreCell()
+    {
+        try {
+            if (GetAcc(m_form.AccList, m_row, 'S') != m_value)
+                SwitchAndApply(m_form, m_row);
+        } catch (...) {
+            std::fprintf(stderr, "apply_bench: the cell could not be set back\n");
+        }
+    }
+    TRestoreCell(const TRestoreCell&) = delete;
+    TRestoreCell& operator=(const TRestoreCell&) = delete;
+
+private:
+    TForm1& m_form;
+    int m_row;
+    bool m_value;
+};
 constexpr int DefaultRuns = 15;
 constexpr double RatioGoal = 1.10;
 
@@ -35,7 +66,8 @@ int main(int argc, char** argv)
         Expect(form.AccList.Count() == catalog.TableCount() + catalog.ProcedureCount(), "records");
         // The first table's select, granted by SYSDBA.
         const int row = 0;
-        Expect(GetAcc(form.AccList, row, 'S'), "a granted cell");
+        Expect(*form.AccList.Items(row).Grantor('S') == "SYSDBA", "SYSDBA's cell");
+        const TRestoreCell restore(form, row);
 
         std::vector<double> grants;
         std::vector<double> revokes;
