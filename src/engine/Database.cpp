@@ -10,6 +10,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -124,6 +125,10 @@ void TDatabase::Attach(TFbAttachment& attachment)
     Wipe(dpb);
     Wipe(password);
     SetParamValue("USER NAME", user);
+    // The client library, loaded at the first connection, tears itself down at exit before the
+    // objects made earlier go, the session among them: the session's connections are closed first.
+    static const bool closedAtExit = (std::atexit([] { Session().Close(); }), true);
+    (void)closedAtExit;
 }
 
 void TDatabase::Close()

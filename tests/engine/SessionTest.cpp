@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -162,6 +164,25 @@ TEST_F(SessionTest, ReopenLogsInAnewBeforeTheOldConnectionGoes)
     Session().SetLoginHook(nullptr);
     EXPECT_EQ(ErrorOf([&] { db->Reopen(); }), "Cannot connect to database 'EMP'");
     EXPECT_FALSE(db->Connected());
+}
+
+// The client library is loaded at the first connection, later than the session, and tears itself
+// down at exit before the session goes: a program that ends with a connection open ends cleanly.
+// Run in a process of its own, where nothing has loaded the library yet.
+TEST_F(SessionTest, EndingWithAConnectionOpenEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TTestDatabase database(Dir, "");
+    Aliases.Add("EMP", database.Path());
+    EXPECT_EXIT(
+        {
+            Login.Accept();
+            CurrentUser("EMP");
+            // That process ends here, without removing what its test made.
+            std::filesystem::remove_all(std::filesystem::path(Dir.File("")).parent_path());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SessionTest, TableNamesListTablesAndViewsOnly)
