@@ -69,8 +69,8 @@ int main(int argc, char** argv)
         Expect(*form.AccList.Items(row).Grantor('S') == "SYSDBA", "SYSDBA's cell");
         const TRestoreCell restore(form, row);
 
-        std::vector<double> grants;
-        std::vector<double> revokes;
+        // Each apply's time, and whether it granted.
+        std::vector<std::pair<bool, double>> applies;
         auto apply = [&] {
             // As a double click switches it.
             const bool value = !GetAcc(form.AccList, row, 'S');
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
             const double ms = MillisecondsSince(start);
             window.CheckQuiet();
             Expect(GetAcc(form.AccList, row, 'S') == value && form.AccList.Touched().empty(), "applied");
-            (value ? grants : revokes).push_back(ms);
+            applies.emplace_back(value, ms);
             return ms;
         };
         auto reload = [&] {
@@ -92,38 +92,18 @@ int main(int argc, char** argv)
             return MillisecondsSince(start);
         };
 
-        for (int i = 0; i < WarmUpRuns; ++i) {
-            apply();
-            reload();
-        }
-        grants.clear();
-        revokes.clear();
-        std::vector<double> applies;
-        std::vector<double> reloads;
-        std::vector<double> ratios;
-        for (int i = 0; i < runs; ++i) {
-            double a = 0;
-            double b = 0;
-            if (i % 2) {
-                b = reload();
-                a = apply();
-            } else {
-                a = apply();
-                b = reload();
-            }
-            applies.push_back(a);
-            reloads.push_back(b);
-            ratios.push_back(a / b);
-        }
+        const TPairedTimes times = PairedTimes(RunPairs(runs, WarmUpRuns, apply, reload));
+        std::vector<double> grants;
+        std::vector<double> revokes;
+        for (auto at = applies.end() - runs; at != applies.end(); ++at)
+            (at->first ? grants : revokes).push_back(at->second);
         std::printf("%d pairs after %d warm-up pairs; %d records, %d privilege rows of %s (embedded)\n", runs,
                     WarmUpRuns, form.AccList.Count(), catalog.PrivilegeRows(), TBenchCatalog::User);
-        PrintTimes("apply of one changed cell", applies);
+        PrintTimes("apply of one changed cell", times.A);
         PrintTimes("  of which grants", grants);
         PrintTimes("  of which revokes", revokes);
-        PrintTimes("reload of the same user", reloads);
-        const double ratio = Median(ratios);
-        std::printf("ratio apply/reload %.2f (median of pairs; goal <= %.2f): %s\n", ratio, RatioGoal,
-                    ratio <= RatioGoal ? "met" : "NOT met");
+        PrintTimes("reload of the same user", times.B);
+        PrintRatio("apply/reload", Median(times.Ratios), RatioGoal);
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "apply_bench: " << e.what() << "\n";

@@ -55,39 +55,17 @@ double Measure(const TBenchCatalog& catalog, int runs)
         return MillisecondsSince(start);
     };
 
-    for (int i = 0; i < WarmUpRuns; ++i) {
-        timeReader();
-        timeBare();
-    }
+    const TPairedTimes times = PairedTimes(RunPairs(runs, WarmUpRuns, timeReader, timeBare));
     const int objects = catalog.TableCount() + catalog.ProcedureCount();
     Expect(list.Count() == objects, "reader records " + std::to_string(list.Count()));
     Expect(SetFlags(list) == catalog.PrivilegeRows(), "reader flags " + std::to_string(SetFlags(list)));
     Expect(bareLoad.Objects == objects && bareLoad.Privileges == catalog.PrivilegeRows(),
            "bare rows " + std::to_string(bareLoad.Objects) + "/" + std::to_string(bareLoad.Privileges));
-
-    // Alternating which side goes first spreads the machine's drift over both.
-    std::vector<double> readerTimes;
-    std::vector<double> bareTimes;
-    std::vector<double> ratios;
-    for (int i = 0; i < runs; ++i) {
-        double a = 0;
-        double b = 0;
-        if (i % 2) {
-            b = timeBare();
-            a = timeReader();
-        } else {
-            a = timeReader();
-            b = timeBare();
-        }
-        readerTimes.push_back(a);
-        bareTimes.push_back(b);
-        ratios.push_back(a / b);
-    }
     std::printf("%d privilege rows, %d objects: %d pairs after %d warm-up runs (embedded)\n",
                 catalog.PrivilegeRows(), objects, runs, WarmUpRuns);
-    PrintTimes("  reader  TCatalogReader::LoadPrivileges", readerTimes);
-    PrintTimes("  bare    ISC API, same statements", bareTimes);
-    const double ratio = Median(ratios);
+    PrintTimes("  reader  TCatalogReader::LoadPrivileges", times.A);
+    PrintTimes("  bare    ISC API, same statements", times.B);
+    const double ratio = Median(times.Ratios);
     std::printf("  ratio reader/bare %.2f (median of pairs)\n", ratio);
     std::fflush(stdout);
     return ratio;
@@ -123,9 +101,8 @@ int main(int argc, char** argv)
                 worstRows = catalog.PrivilegeRows();
             }
         }
-        std::printf(
-            "ratio reader/bare, largest over the sizes: %.2f at %d rows (goal <= %.2f at every size): %s\n",
-            worst, worstRows, RatioGoal, worst <= RatioGoal ? "met" : "NOT met");
+        std::printf("largest at %d rows:\n", worstRows);
+        PrintRatio("reader/bare", worst, RatioGoal);
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "load_bench: " << e.what() << "\n";

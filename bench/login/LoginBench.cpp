@@ -61,43 +61,21 @@ int main(int argc, char** argv)
             return MillisecondsSince(start);
         };
 
-        for (int i = 0; i < WarmUpRuns; ++i) {
-            login();
-            reload();
-        }
-        std::vector<double> logins;
-        std::vector<double> reloads;
+        const TPairedTimes times = PairedTimes(RunPairs(runs, WarmUpRuns, login, reload));
         std::vector<double> reattaches;
-        std::vector<double> ratios;
-        std::vector<double> engineShares;
-        for (int i = 0; i < runs; ++i) {
-            double a = 0;
-            double b = 0;
-            if (i % 2) {
-                b = reload();
-                a = login();
-            } else {
-                a = login();
-                b = reload();
-            }
-            const double c = bareReattach();
-            logins.push_back(a);
-            reloads.push_back(b);
-            reattaches.push_back(c);
-            ratios.push_back(a / b);
-            engineShares.push_back(c / b);
-        }
+        for (int i = 0; i < runs; ++i)
+            reattaches.push_back(bareReattach());
         std::printf(
             "%d pairs after %d warm-up pairs; the owner's grid of %d records, %d users listed (embedded)\n",
             runs, WarmUpRuns, form.AccList.Count(), form.cb_user->Items().Count());
-        PrintTimes("choosing the alias, login, grid shown", logins);
-        PrintTimes("reload of the same user", reloads);
+        PrintTimes("choosing the alias, login, grid shown", times.A);
+        PrintTimes("reload of the same user", times.B);
         PrintTimes("bare client: attach and detach", reattaches);
-        const double ratio = Median(ratios);
-        std::printf("of a reload: the engine's attachment %.2f, the rest of the login %.2f\n",
-                    Median(engineShares), ratio - Median(engineShares));
-        std::printf("ratio login/reload %.2f (median of pairs; goal <= %.2f): %s\n", ratio, RatioGoal,
-                    ratio <= RatioGoal ? "met" : "NOT met");
+        const double ratio = Median(times.Ratios);
+        const double engine = Median(reattaches) / Median(times.B);
+        std::printf("of a reload: the engine's attachment %.2f, the rest of the login %.2f\n", engine,
+                    ratio - engine);
+        PrintRatio("login/reload", ratio, RatioGoal);
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "login_bench: " << e.what() << "\n";

@@ -101,16 +101,8 @@ TPeaks Measure(const char* label, const TSide& a, const TSide& b, int runs)
     std::vector<double> peaksB;
     std::vector<double> ratios;
     std::string reports;
-    for (int i = 0; i < runs; ++i) {
-        TChildRun ra;
-        TChildRun rb;
-        if (i % 2) {
-            rb = Run(b);
-            ra = Run(a);
-        } else {
-            ra = Run(a);
-            rb = Run(b);
-        }
+    for (const auto& [ra, rb] : RunPairs(
+             runs, 0, [&] { return Run(a); }, [&] { return Run(b); })) {
         peaksA.push_back(ra.PeakKb / 1024.0);
         peaksB.push_back(rb.PeakKb / 1024.0);
         ratios.push_back(static_cast<double>(ra.PeakKb) / rb.PeakKb);
@@ -162,10 +154,8 @@ int main(int argc, char** argv)
                 {{folder + "/memory_bare", catalog.Path()}, catalogAliases},
                 {{folder + "/memory_bare", demo}, demoAliases}, runs);
 
-        const bool met = reader.Ratio <= ReaderGoal && server.Ratio <= WindowGoal;
-        std::printf(
-            "ratio peak memory reader/bare %.2f (goal <= %.2f), window/demo window %.2f (goal <= %.2f): %s\n",
-            reader.Ratio, ReaderGoal, server.Ratio, WindowGoal, met ? "met" : "NOT met");
+        PrintRatio("peak memory reader/bare", reader.Ratio, ReaderGoal);
+        PrintRatio("peak memory window/demo window, through the server", server.Ratio, WindowGoal);
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "memory_bench: " << e.what() << "\n";

@@ -92,34 +92,13 @@ int main(int argc, char** argv)
                    "pages painted: " + std::to_string(drawn) + " cells");
             return ms;
         };
-        for (int i = 0; i < WarmUpRuns; ++i) {
-            sample(large);
-            sample(small);
-        }
-        std::vector<double> largeTimes;
-        std::vector<double> smallTimes;
-        std::vector<double> ratios;
-        for (int i = 0; i < runs; ++i) {
-            double a = 0;
-            double b = 0;
-            if (i % 2) {
-                b = sample(small);
-                a = sample(large);
-            } else {
-                a = sample(large);
-                b = sample(small);
-            }
-            largeTimes.push_back(a);
-            smallTimes.push_back(b);
-            ratios.push_back(a / b);
-        }
+        const TPairedTimes times = PairedTimes(RunPairs(
+            runs, WarmUpRuns, [&] { return sample(large); }, [&] { return sample(small); }));
         std::printf("%d pairs after %d warm-up pairs; %d page moves a sample\n", runs, WarmUpRuns,
                     2 * PagesPerSample);
-        PrintTimes("page scroll, 10,000-row grid", largeTimes);
-        PrintTimes("page scroll, 100-row grid", smallTimes);
-        const double ratio = Median(ratios);
-        std::printf("ratio 10,000/100 rows %.2f (median of pairs; goal <= %.2f): %s\n", ratio, RatioGoal,
-                    ratio <= RatioGoal ? "met" : "NOT met");
+        PrintTimes("page scroll, 10,000-row grid", times.A);
+        PrintTimes("page scroll, 100-row grid", times.B);
+        PrintRatio("10,000/100 rows", Median(times.Ratios), RatioGoal);
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "scroll_bench: " << e.what() << "\n";

@@ -35,9 +35,6 @@ int main(int argc, char** argv)
 
         const std::vector<std::string> program{folder + "/startup_window"};
         const std::vector<std::string> empty{folder + "/startup_empty"};
-        std::vector<double> programTimes;
-        std::vector<double> emptyTimes;
-        std::vector<double> ratios;
         // Each child reports when it reached main, was started up, had built its window and painted.
         std::vector<std::vector<double>> programPhases(4);
         std::vector<std::vector<double>> emptyPhases(4);
@@ -51,37 +48,25 @@ int main(int argc, char** argv)
                 last = at;
             }
         };
-        for (int i = -WarmUpRuns; i < runs; ++i) {
-            TChildRun a;
-            TChildRun b;
-            if (i % 2) {
-                b = RunChild(empty);
-                a = RunChild(program);
-            } else {
-                a = RunChild(program);
-                b = RunChild(empty);
-            }
-            if (i < 0)
-                continue;
-            programTimes.push_back(a.ReadyMs);
-            emptyTimes.push_back(b.ReadyMs);
-            ratios.push_back(a.ReadyMs / b.ReadyMs);
+        std::vector<std::pair<double, double>> pairs;
+        for (const auto& [a, b] : RunPairs(
+                 runs, WarmUpRuns, [&] { return RunChild(program); }, [&] { return RunChild(empty); })) {
+            pairs.emplace_back(a.ReadyMs, b.ReadyMs);
             phases(a, programPhases);
             phases(b, emptyPhases);
         }
+        const TPairedTimes times = PairedTimes(pairs);
         std::printf("%d pairs after %d warm-up pairs, QT_QPA_PLATFORM=%s\n", runs, WarmUpRuns,
                     std::getenv("QT_QPA_PLATFORM"));
-        PrintTimes("start-up to first paint", programTimes);
-        PrintTimes("empty Qt window of the same size", emptyTimes);
+        PrintTimes("start-up to first paint", times.A);
+        PrintTimes("empty Qt window of the same size", times.B);
         const char* names[] = {"to main (loading the program)", "Qt and the fonts set up", "window built",
                                "first paint"};
         std::printf("median ms of each step, start-up / empty window:\n");
         for (std::size_t i = 0; i < programPhases.size(); ++i)
             std::printf("  %-36s %6.1f / %6.1f\n", names[i], Median(programPhases[i]),
                         Median(emptyPhases[i]));
-        const double ratio = Median(ratios);
-        std::printf("ratio start-up/empty window %.2f (median of pairs; goal <= %.2f): %s\n", ratio,
-                    RatioGoal, ratio <= RatioGoal ? "met" : "NOT met");
+        PrintRatio("start-up/empty window", Median(times.Ratios), RatioGoal);
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "startup_bench: " << e.what() << "\n";
