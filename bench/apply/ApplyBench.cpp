@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int WarmUpRuns = 2;
+constexpr int DefaultRuns = 15;
+constexpr double RatioGoal = 1.10;
 
 // Switches one cell as a double click does, and applies.
 void SwitchAndApply(TForm1& form, int row)
@@ -47,8 +49,6 @@ private:
     int m_row;
     bool m_value;
 };
-constexpr int DefaultRuns = 15;
-constexpr double RatioGoal = 1.10;
 
 } // namespace
 
