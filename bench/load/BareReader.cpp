@@ -2,28 +2,24 @@
 
 #include "FbExec.h"
 
+#include "editor/CatalogReader.h"
 #include "engine/DBEngineError.h"
 #include "engine/FbStatement.h"
 #include "engine/FbTransaction.h"
-#include "engine/SqlQuote.h"
 #include "engine/Sqlda.h"
 
 #include <cstring>
 
 namespace {
 
-// The statements of the catalog reader, line breaks and all.
-const char* const TablesSql = "select rdb$relation_name from rdb$relations\n"
-                              "where coalesce(rdb$system_flag, 0) = 0\n"
-                              "order by rdb$relation_name";
-const char* const ProceduresSql = "select * from rdb$procedures\norder by rdb$procedure_name";
-
-// Positions of the RDB$USER_PRIVILEGES columns the reader takes.
-constexpr int ColGrantor = 1;
-constexpr int ColPrivilege = 2;
-constexpr int ColGrantOption = 3;
-constexpr int ColRelationName = 4;
-constexpr int ColObjectType = 7;
+// A statement's lines as the engine sends them: joined with line breaks.
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
 
 bool IsNull(const XSQLVAR& var)
 {
@@ -145,24 +141,24 @@ TBareLoad TBareReader::Load(const std::string& user)
     TFbTransaction transaction;
     transaction.Start(m_database.Handle(), TFbTransaction::ReadOnly);
 
-    m_tables.clear();
-    load.Tables =
-        Fetch(transaction.Handle(), TablesSql, [&](TSqlda& row) { m_tables.push_back(Text(row.Var(0))); });
-    for (const std::string& name : m_tables)
+    // Names are kept, as the reader keeps them in its records.
+    m_names.clear();
+    load.Objects = Fetch(transaction.Handle(), Joined(TCatalogReader::ObjectsStatement()), [&](TSqlda& row) {
+        load.Checksum = Mix(load.Checksum, Integer(row.Var(0)));
+        m_names.push_back(Text(row.Var(1)));
+    });
+    for (const std::string& name : m_names)
         load.Checksum = Mix(load.Checksum, name);
 
-    load.Procedures = Fetch(transaction.Handle(), ProceduresSql,
-                            [&](TSqlda& row) { load.Checksum = Mix(load.Checksum, Text(row.Var(0))); });
-
-    const std::string privileges =
-        "select * from RDB$USER_PRIVILEGES\nwhere RDB$USER = " + QuoteSqlLiteral(user);
+    const std::string privileges = Joined(TCatalogReader::PrivilegesStatement({user, GranteeUser}));
     load.Privileges = Fetch(transaction.Handle(), privileges, [&](TSqlda& row) {
-        const std::string letters = Text(row.Var(ColPrivilege));
-        std::uint64_t sum = Mix(load.Checksum, Text(row.Var(ColRelationName)));
-        sum = Mix(sum, Text(row.Var(ColGrantor)));
-        sum = Mix(sum, Integer(row.Var(ColObjectType)));
-        sum = Mix(sum, Integer(row.Var(ColGrantOption)));
-        load.Checksum = Mix(sum, letters.empty() ? ' ' : letters[0]);
+        const std::string letters = Text(row.Var(3));
+        std::uint64_t sum = Mix(load.Checksum, Text(row.Var(0)));
+        sum = Mix(sum, Integer(row.Var(1)));
+        sum = Mix(sum, Text(row.Var(2)));
+        sum = Mix(sum, letters.empty() ? ' ' : letters[0]);
+        sum = Mix(sum, Integer(row.Var(4)));
+        load.Checksum = Mix(sum, Text(row.Var(5)));
     });
 
     transaction.Commit();

@@ -11,23 +11,21 @@
 // What one bare load saw: row counts and a checksum over every value read.
 struct TBareLoad
 {
-    int Tables = 0;
-    int Procedures = 0;
+    int Objects = 0;
     int Privileges = 0;
     std::uint64_t Checksum = 0;
 };
 
 // The baseline: the plain Firebird client on an attachment of its own, running the statements
-// the catalog reader runs and reading the columns it reads, as text and integers, with nothing
-// of the engine, the query service or the model in between.
+// the catalog reader runs (the very text it sends) and reading the columns it reads, as text and
+// integers, with nothing of the engine, the query service or the model in between.
 class TBareReader
 {
 public:
     // Attaches embedded as SYSDBA in code page 1251, dialect 3, like the engine's aliases.
     explicit TBareReader(const std::string& path);
 
-    // The table names, the procedures, then the user's privilege rows, in one read-only
-    // read-committed transaction.
+    // The objects, then the user's privilege rows, in one read-only read-committed transaction.
     TBareLoad Load(const std::string& user);
 
 private:
@@ -37,5 +35,5 @@ private:
 
     TFbAttachment m_database;
     std::vector<char> m_buffer;
-    std::vector<std::string> m_tables;
+    std::vector<std::string> m_names;
 };

@@ -1,6 +1,7 @@
 // Times the catalog reader's LoadPrivileges through the whole stack (alias, session, query
-// service, model) against the bare Firebird client running the same statements on the same
-// large catalog, and prints both medians and their ratio. See bench/README.md.
+// service, model) against the bare Firebird client running the same statements, on catalogs whose
+// user holds 1,000, 10,000, 50,000 and 100,000 privilege rows, in pairs whose order alternates.
+// Prints both medians and their ratio for each size, the largest ratio last. See bench/README.md.
 
 #include "BareReader.h"
 #include "BenchCatalog.h"
@@ -9,18 +10,20 @@
 #include "editor/CatalogReader.h"
 #include "engine/Session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int WarmUpRuns = 2;
-constexpr int DefaultRuns = 15;
-constexpr double RatioGoal = 1.3;
+constexpr int DefaultRuns = 11;
+constexpr double RatioGoal = 1.10;
+// Tables of each catalog: five privilege rows of the user per table.
+const int Sizes[] = {200, 2000, TBenchCatalog::StandardTables, 20000};
 
 int SetFlags(const TAccList& list)
 {
@@ -32,81 +35,74 @@ int SetFlags(const TAccList& list)
     return count;
 }
 
+// The median of the pairs' ratios reader/bare for one catalog.
+double Measure(const TBenchCatalog& catalog, int runs)
+{
+    const TCatalogReader reader(catalog.Alias());
+    TAccList list;
+    TBareReader bare(catalog.Path());
+    const std::string user = TBenchCatalog::User;
+
+    auto timeReader = [&] {
+        const auto start = BenchClock::now();
+        reader.LoadPrivileges({user, GranteeUser}, "SYSDBA", list);
+        return MillisecondsSince(start);
+    };
+    TBareLoad bareLoad;
+    auto timeBare = [&] {
+        const auto start = BenchClock::now();
+        bareLoad = bare.Load(user);
+        return MillisecondsSince(start);
+    };
+
+    const TPairedTimes times = PairedTimes(RunPairs(runs, WarmUpRuns, timeReader, timeBare));
+    const int objects = catalog.TableCount() + catalog.ProcedureCount();
+    Expect(list.Count() == objects, "reader records " + std::to_string(list.Count()));
+    Expect(SetFlags(list) == catalog.PrivilegeRows(), "reader flags " + std::to_string(SetFlags(list)));
+    Expect(bareLoad.Objects == objects && bareLoad.Privileges == catalog.PrivilegeRows(),
+           "bare rows " + std::to_string(bareLoad.Objects) + "/" + std::to_string(bareLoad.Privileges));
+    std::printf("%d privilege rows, %d objects: %d pairs after %d warm-up runs (embedded)\n",
+                catalog.PrivilegeRows(), objects, runs, WarmUpRuns);
+    PrintTimes("  reader  TCatalogReader::LoadPrivileges", times.A);
+    PrintTimes("  bare    ISC API, same statements", times.B);
+    const double ratio = Median(times.Ratios);
+    std::printf("  ratio reader/bare %.2f (median of pairs)\n", ratio);
+    std::fflush(stdout);
+    return ratio;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     try {
         const int runs = RunsArgument(argc, argv, "load_bench", DefaultRuns);
-        TBenchCatalog catalog;
-        std::cout << "catalog " << catalog.Path() << "\n";
-        const bool built = catalog.Prepare(std::cout);
-        std::cout << (built ? "  built now" : "  cached") << ": " << TBenchCatalog::TableCount << " tables, "
-                  << TBenchCatalog::ProcedureCount << " procedures, " << TBenchCatalog::PrivilegeRows
-                  << " privilege rows of " << TBenchCatalog::User << "\n";
-
-        catalog.UseAliasFile();
+        std::vector<TBenchCatalog> catalogs;
+        for (const int tables : Sizes) {
+            catalogs.emplace_back(tables);
+            const bool built = catalogs.back().Prepare(std::cout);
+            std::cout << "catalog " << catalogs.back().Path() << (built ? " (built now)" : " (cached)")
+                      << "\n";
+        }
+        TBenchCatalog::UseAliasFile(catalogs);
         // Embedded attachments check no password: the login only names the user.
         Session().SetLoginHook([](const std::string&, std::string& user, std::string& password) {
             user = "SYSDBA";
             password.clear();
             return true;
         });
-        const TCatalogReader reader(TBenchCatalog::Alias);
-        TAccList list;
-        TBareReader bare(catalog.Path());
-        const std::string user = TBenchCatalog::User;
 
-        auto timeReader = [&] {
-            const auto start = BenchClock::now();
-            reader.LoadPrivileges({user, GranteeUser}, "SYSDBA", list);
-            return MillisecondsSince(start);
-        };
-        TBareLoad bareLoad;
-        auto timeBare = [&] {
-            const auto start = BenchClock::now();
-            bareLoad = bare.Load(user);
-            return MillisecondsSince(start);
-        };
-
-        for (int i = 0; i < WarmUpRuns; ++i) {
-            timeReader();
-            timeBare();
-        }
-        Expect(list.Count() == TBenchCatalog::TableCount + TBenchCatalog::ProcedureCount,
-               "reader records " + std::to_string(list.Count()));
-        Expect(SetFlags(list) == TBenchCatalog::PrivilegeRows,
-               "reader flags " + std::to_string(SetFlags(list)));
-        Expect(bareLoad.Tables == TBenchCatalog::TableCount &&
-                   bareLoad.Procedures == TBenchCatalog::ProcedureCount &&
-                   bareLoad.Privileges == TBenchCatalog::PrivilegeRows,
-               "bare rows " + std::to_string(bareLoad.Tables) + "/" + std::to_string(bareLoad.Procedures) +
-                   "/" + std::to_string(bareLoad.Privileges));
-
-        std::printf(
-            "checked: reader %d records with %d flags set; bare %d + %d + %d rows, checksum %016llx\n",
-            list.Count(), SetFlags(list), bareLoad.Tables, bareLoad.Procedures, bareLoad.Privileges,
-            static_cast<unsigned long long>(bareLoad.Checksum));
-
-        // Alternating which side goes first spreads the machine's drift over both.
-        std::vector<double> readerTimes;
-        std::vector<double> bareTimes;
-        for (int i = 0; i < runs; ++i) {
-            if (i % 2) {
-                bareTimes.push_back(timeBare());
-                readerTimes.push_back(timeReader());
-            } else {
-                readerTimes.push_back(timeReader());
-                bareTimes.push_back(timeBare());
+        double worst = 0;
+        int worstRows = 0;
+        for (const TBenchCatalog& catalog : catalogs) {
+            const double ratio = Measure(catalog, runs);
+            if (ratio > worst) {
+                worst = ratio;
+                worstRows = catalog.PrivilegeRows();
             }
         }
-
-        std::printf("%d runs each after %d warm-up runs (embedded)\n", runs, WarmUpRuns);
-        PrintTimes("reader  TCatalogReader::LoadPrivileges", readerTimes);
-        PrintTimes("bare    ISC API, same statements", bareTimes);
-        const double ratio = Median(readerTimes) / Median(bareTimes);
-        std::printf("ratio reader/bare %.2f (goal <= %.2f): %s\n", ratio, RatioGoal,
-                    ratio <= RatioGoal ? "met" : "NOT met");
+        std::printf("largest at %d rows:\n", worstRows);
+        PrintRatio("reader/bare", worst, RatioGoal);
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "load_bench: " << e.what() << "\n";

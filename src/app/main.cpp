@@ -1,12 +1,11 @@
 // GrantGrid: start-up only. The window and everything below it live in the layer libraries.
 
-#include "components/ComponentKinds.h"
 #include "editor/CommandLine.h"
 #include "editor/Form1.h"
 #include "editor/Form1Description.h"
 #include "editor/LoginPrompt.h"
 #include "editor/PrintGrants.h"
-#include "engine/ClientSignals.h"
+#include "editor/StartUp.h"
 #include "engine/Session.h"
 #include "toolkit/Application.h"
 #include "toolkit/ConsoleDialogs.h"
@@ -58,25 +57,13 @@ int main(int argc, char** argv)
 {
     // The options are read before the window system is asked for anything: --help, --version,
     // --print-grants and a wrong command line need no display.
-    TCommandLine line = ParseCommandLine(Arguments(argc, argv));
+    const TCommandLine line = ParseCommandLine(Arguments(argc, argv));
     if (!line.AliasFile.empty())
         setenv("GRANTGRID_ALIASES", line.AliasFile.c_str(), 1);
     if (line.Action != TCommandLine::caWindow)
         return RunWithoutWindow(line);
 
-    // The window is laid out in pixels and is not scaled with the screen's resolution.
-    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
-
-    // The product caption names the program in every title; the window's caption is the same.
-    Application().SetTitle(ProductCaption());
-    Application().Initialize(argc, argv);
-    // SIGTERM and Ctrl+C end the event loop like closing the window does, and the connections
-    // stay usable for the rollback and detach below.
-    Application().HandleTerminationSignals();
-    LeaveTerminationSignalsToApplication();
-    RegisterComponentKinds();
-    InstallLoginPrompt();
-
+    StartUp(argc, argv);
     int status = 0;
     {
         TForm1 form(nullptr);

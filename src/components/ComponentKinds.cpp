@@ -7,7 +7,34 @@
 #include "toolkit/Bitmap.h"
 #include "toolkit/ToolkitKinds.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+
+namespace {
+
+// The format of stored picture data by its signature; empty when it is none of Qt's own.
+const char* PictureFormat(const std::string& bytes)
+{
+    if (bytes.compare(0, 2, "BM") == 0)
+        return "BMP";
+    if (bytes.compare(0, 4, "\x89PNG") == 0)
+        return "PNG";
+    return "";
+}
+
+// A picture of one of Qt's own formats is read without asking every image plugin first, which
+// loads them all.
+QImage ReadPicture(const std::string& bytes)
+{
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, PictureFormat(bytes));
+    reader.setAutoDetectImageFormat(*PictureFormat(bytes) == '\0');
+    return reader.read();
+}
+
+} // namespace
 
 void RegisterComponentKinds(TClassRegistry& r)
 {
@@ -24,9 +51,8 @@ void RegisterComponentKinds(TClassRegistry& r)
     r.RegisterKind("TPicPanel", "TPanel", [](TComponent* owner) { return new TPicPanel(owner); });
     // The image goes straight into the owned picture, as a stored form loads it.
     r.RegisterProperty("TPicPanel", "Picture", [](TComponent& c, const TPropValue& v, TLoadContext&) {
-        const std::string& bytes = v.AsData();
-        QImage image;
-        if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+        const QImage image = ReadPicture(v.AsData());
+        if (image.isNull())
             throw Exception("Invalid picture data");
         KindCast<TPicPanel>(c).Picture()->Bitmap().SetImage(image);
     });

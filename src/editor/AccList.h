@@ -4,15 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-// The managed grantee's privilege records in grid-row order. Owns its records. An object is its
-// exact name and its kind: "lower" and LOWER, or a sequence and a table of one name, are two
-// records. An index by both keeps loading linear in the number of merged rows.
+// The managed grantee's privilege records in grid-row order. Owns its records, which stay where
+// they are while the list grows. An object is its exact name and its kind: "lower" and LOWER, or a
+// sequence and a table of one name, are two records. An index by both keeps loading linear in the
+// number of merged rows. The list also knows which records the grid changed since it was filled.
 class TAccList
 {
 public:
@@ -23,26 +23,24 @@ public:
     void Clear();
 
     TAccRec* Find(std::string_view name, std::int32_t objType) const;
-    void Append(std::unique_ptr<TAccRec> rec);
+    // Appends a bare record; the list must not hold the object yet.
+    TAccRec& Append(std::string name, std::int32_t objType);
+
+    // The records SetAcc changed since the list was filled or settled, in list order.
+    std::vector<int> Touched() const;
+    void Touch(int index);
+    // Forgets the changes: the records are what the catalog holds again.
+    void Settle();
 
 private:
-    struct TKey
-    {
-        std::int32_t Type;
-        std::string_view Name; // the record's own ObjName, which never changes once listed
+    std::size_t FirstSlot(std::string_view name, std::int32_t objType) const;
+    void Rehash(std::size_t slots);
 
-        bool operator==(const TKey& other) const { return Type == other.Type && Name == other.Name; }
-    };
-    struct TKeyHash
-    {
-        std::size_t operator()(const TKey& key) const
-        {
-            return std::hash<std::string_view>()(key.Name) * 31u + static_cast<std::size_t>(key.Type);
-        }
-    };
-
-    std::vector<std::unique_ptr<TAccRec>> m_items;
-    std::unordered_map<TKey, TAccRec*, TKeyHash> m_byName;
+    std::deque<TAccRec> m_items;
+    // Open addressing by name and type: 1 + the index of a record, 0 for a free slot.
+    std::vector<std::uint32_t> m_slots;
+    std::vector<int> m_touched;
+    std::vector<bool> m_isTouched;
 };
 
 // One row of RDB$USER_PRIVILEGES as the catalog reader hands it on.
@@ -58,8 +56,12 @@ struct TCatalogRow
     std::string Field;
 };
 
-// The row as the grid's record keeps it; false for rows the grid does not show.
-bool ToGrantRow(const TCatalogRow& row, TGrantRow& grant);
+// A record's object's rows of the grantee, as the catalog holds them.
+struct TRecordRows
+{
+    int Index;
+    std::vector<TGrantRow> Rows;
+};
 
 // The record of the object with exactly this name and type, or null.
 TAccRec* FindAcc(const TAccList& list, std::string_view name, std::int32_t objType);
@@ -69,8 +71,16 @@ TAccRec& AddObject(TAccList& list, const std::string& name, std::int32_t objType
 // objects the list does not hold (system objects), change nothing. Where several grantors granted
 // a letter the record shows the editing user's grant, else the first grantor by name.
 void AddAcc(TAccList& list, const TCatalogRow& row, const std::string& editingUser);
-// Forgets what the record holds, keeping the object: every flag off, no grantor, no row.
-void ClearAcc(TAccRec& rec);
+// Merges a row of a privilege the grid shows (def) into the record, as AddAcc does.
+void MergeGrant(TAccRec& rec, const TPrivilegeDef& def, const TGrantRow& row, const TSharedName& editingUser);
+// Makes the record what a load of these rows, its object's rows of the grantee, gives.
+void RebuildAcc(TAccRec& rec, const std::vector<TGrantRow>& rows, const std::string& editingUser);
+// After an apply: each record written becomes what its rows say, every other record the grid
+// changed goes back to its loaded rows, but for those kept, which keep their edits and stay
+// changed; the list is settled. The list is then what a load would give, as long as nobody else
+// changed the grantee's rows meanwhile.
+void SettleAcc(TAccList& list, const std::vector<TRecordRows>& written, const std::string& editingUser,
+               const std::vector<const TAccRec*>& kept = {});
 // Sets one letter on behalf of user: only letters that user granted, or nobody has, change, and
 // only on objects they apply to; G switches the grant option of every object.
 void SetAcc(TAccList& list, int index, char letter, bool value, const std::string& user);

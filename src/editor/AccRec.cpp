@@ -6,7 +6,7 @@ bool* TAccRec::Flag(char letter)
     return def != nullptr ? &(this->*def->Flag) : nullptr;
 }
 
-std::string* TAccRec::Grantor(char letter)
+TSharedName* TAccRec::Grantor(char letter)
 {
     const TPrivilegeDef* def = FindLetter(letter);
     return def != nullptr ? &(this->*def->Grantor) : nullptr;

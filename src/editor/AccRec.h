@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Privileges.h"
+#include "editor/SharedName.h"
 
 #include <cstdint>
 #include <string>
@@ -9,45 +10,45 @@
 // One catalog row merged into a record: a privilege the managed grantee holds on the object.
 struct TGrantRow
 {
+    TSharedName Grantor;
+    // The column of a column-level grant; empty for the whole object.
+    TSharedName Field;
     // The grid's letter (S, I, U, D, R or X).
     char Letter = NoPriv;
-    std::string Grantor;
     bool GrantOption = false;
-    // The column of a column-level grant; empty for the whole object.
-    std::string Field;
 };
 
 // One object's privileges of the managed grantee. Each letter shows one grantor: the editing
 // user's own grant where there is one, else another grantor's; every row read stays in Grants,
-// as loaded, for the hints, the column marks and the change writer.
-// Field order follows the catalog reader's merge order: S, I, D, U, R, X, G.
+// as loaded, for the hints, the column marks and the change writer. Flags and grantors come in
+// the catalog reader's merge order: S, I, D, U, R, X, G.
 struct TAccRec
 {
     std::string ObjName;
     std::int32_t ObjType = ObjTypeRelation;
     bool Sel = false;
-    std::string SelGrantor;
     bool Ins = false;
-    std::string InsGrantor;
     bool Del = false;
-    std::string DelGrantor;
     bool Upd = false;
-    std::string UpdGrantor;
     bool Ref = false;
-    std::string RefGrantor;
     bool Exe = false;
-    std::string ExeGrantor;
     // On when any row of the object, whoever granted it, carries the grant option.
     bool GrantOpt = false;
-    std::string GrantOptGrantor; // never written or read; kept for the record's shape
+    TSharedName SelGrantor;
+    TSharedName InsGrantor;
+    TSharedName DelGrantor;
+    TSharedName UpdGrantor;
+    TSharedName RefGrantor;
+    TSharedName ExeGrantor;
+    TSharedName GrantOptGrantor; // never written or read; kept for the record's shape
 
     std::vector<TGrantRow> Grants;
 
     // The flag and grantor of one of S, I, U, D, R, X; null for any other letter.
     bool* Flag(char letter);
     const bool* Flag(char letter) const { return const_cast<TAccRec*>(this)->Flag(letter); }
-    std::string* Grantor(char letter);
-    const std::string* Grantor(char letter) const { return const_cast<TAccRec*>(this)->Grantor(letter); }
+    TSharedName* Grantor(char letter);
+    const TSharedName* Grantor(char letter) const { return const_cast<TAccRec*>(this)->Grantor(letter); }
 
     // As loaded: whether any row carries the grant option.
     bool LoadedGrantOption() const;

@@ -7,13 +7,12 @@
 #include "service/DBxServc.h"
 #include "toolkit/UnicodeText.h"
 
-#include <set>
+#include <algorithm>
 
 namespace {
 
-// Names per statement when reading the rows of some objects: the IN list stays well below the
-// server's limit.
-constexpr std::size_t NamesPerRead = 100;
+// Grantee names of one listing statement: a recursive query nests at most 1024 deep.
+constexpr int NamesPerListing = 1000;
 
 // "(0, 5, 7, ...)": the codes of a table of kinds, for an IN condition.
 template <class TKind> std::string CodeList(const TKind* kinds, int count)
@@ -24,23 +23,86 @@ template <class TKind> std::string CodeList(const TKind* kinds, int count)
     return list + ")";
 }
 
+// The grantee kinds by code, the order the user list gives each name's kinds in.
+std::vector<const TGranteeKind*> KindsByCode()
+{
+    std::vector<const TGranteeKind*> kinds;
+    for (int i = 0; i < GranteeKindCount; ++i)
+        kinds.push_back(&GranteeKinds[i]);
+    std::sort(kinds.begin(), kinds.end(),
+              [](const TGranteeKind* a, const TGranteeKind* b) { return a->Code < b->Code; });
+    return kinds;
+}
+
+// Up to NamesPerListing grantee names after the given one, by walking RDB$USER's index from name
+// to name (a scan of every row and a sort cost far more), each with a 0/1 column per kind of
+// KindsByCode telling whether it holds rows as that kind. The kinds other than users are looked
+// for only where an object of the kind has the name, which spares walking a big user's rows.
+std::vector<std::string> UsersStatement(const std::string& after)
+{
+    // "> name" says which name is next; the second bound, just above name, is where the index
+    // walk starts, past name's rows.
+    auto next = [](const std::string& name) {
+        return "(select first 1 p.rdb$user from rdb$user_privileges p where p.rdb$user > " + name +
+               " and p.rdb$user >= " + name + " || ascii_char(1) order by p.rdb$user)";
+    };
+    std::vector<std::string> lines = {"with recursive names (name, depth) as (",
+                                      "select " + next(QuoteSqlLiteral(after)) + ", 1 from rdb$database",
+                                      "union all",
+                                      "select " + next("n.name") + ", n.depth + 1 from names n",
+                                      "where n.name is not null and n.depth < " +
+                                          std::to_string(NamesPerListing) + ")",
+                                      "select n.name"};
+    for (const TGranteeKind* kind : KindsByCode()) {
+        std::string holds = "exists (select first 1 1 from rdb$user_privileges p where p.rdb$user = n.name"
+                            " and p.rdb$user_type = " +
+                            std::to_string(kind->Code) + " order by p.rdb$user)";
+        if (kind->Holder != nullptr)
+            holds = "exists (select 1 from " + std::string(kind->Holder) + " = n.name) and " + holds;
+        lines.push_back(", iif(" + holds + ", 1, 0)");
+    }
+    lines.push_back("from names n where n.name is not null");
+    return lines;
+}
+
 } // namespace
 
 const char* const PrivilegeRowColumns =
     "rdb$relation_name, rdb$object_type, rdb$grantor, rdb$privilege, rdb$grant_option, rdb$field_name";
 const char* const SystemGrantor = "(system)";
 
-TCatalogRow ReadCatalogRow(TQuery& query)
+TxQueryPtr OpenForwardQuery(const std::vector<std::string>& script)
 {
-    TCatalogRow row;
-    row.Object = query.Fields(0).AsString();
-    row.ObjType = query.Fields(1).AsInteger();
-    row.Grantor = query.Fields(2).IsNull() ? SystemGrantor : query.Fields(2).AsString();
-    const std::string letters = query.Fields(3).AsString();
-    row.Letter = letters.empty() ? NoPriv : letters[0];
-    row.GrantOption = query.Fields(4).AsInteger() == 1;
-    row.Field = query.Fields(5).AsString();
-    return row;
+    TxQueryPtr query = CreateQuery(script);
+    query->SetUniDirectional(true);
+    query->Open();
+    return query;
+}
+
+void ReadPrivilegeRows(TQuery& query, const TPrivilegeRowHandler& onRow)
+{
+    TField& object = query.Fields(0);
+    TField& objType = query.Fields(1);
+    TField& grantor = query.Fields(2);
+    TField& privilege = query.Fields(3);
+    TField& grantOption = query.Fields(4);
+    TField& field = query.Fields(5);
+    // Rows mostly name one grantor after another: each name is looked up once in a run.
+    TSharedName lastGrantor;
+    for (; !query.Eof(); query.Next()) {
+        const std::int32_t type = objType.AsInteger();
+        const std::string_view letters = privilege.TextView();
+        const TPrivilegeDef* def = FindCatalogPrivilege(letters.empty() ? NoPriv : letters[0], type);
+        if (def == nullptr)
+            continue;
+        const std::string_view grantorText = grantor.IsNull() ? SystemGrantor : grantor.TextView();
+        if (grantorText != lastGrantor.str())
+            lastGrantor = TSharedName(grantorText);
+        const std::string_view fieldText = field.TextView();
+        onRow(object.TextView(), type, *def,
+              TGrantRow{lastGrantor, fieldText.empty() ? TSharedName() : TSharedName(fieldText), def->Letter,
+                        grantOption.AsInteger() == 1});
+    }
 }
 
 std::string TCatalogReader::LoadAliases(std::vector<std::string>& items)
@@ -63,15 +125,18 @@ std::string TCatalogReader::GetLoginUser() const
 void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees) const
 {
     grantees.clear();
-    TxQueryPtr query =
-        OpenQuery(AliasScript({"select distinct rdb$user, rdb$user_type from RDB$USER_PRIVILEGES",
-                               "where rdb$user_type in " + CodeList(GranteeKinds, GranteeKindCount),
-                               "order BY RDB$USER, rdb$user_type"},
-                              m_alias));
-    TField& name = query->Fields(0);
-    TField& kind = query->Fields(1);
-    for (; !query->Eof(); query->Next())
-        grantees.push_back(TGrantee{name.AsString(), kind.AsInteger()});
+    const std::vector<const TGranteeKind*> kinds = KindsByCode();
+    std::string after;
+    for (int names = NamesPerListing; names == NamesPerListing;) {
+        TxQueryPtr query = OpenForwardQuery(AliasScript(UsersStatement(after), m_alias));
+        for (names = 0; !query->Eof(); query->Next(), ++names) {
+            after = query->Fields(0).AsString();
+            for (std::size_t k = 0; k < kinds.size(); ++k) {
+                if (query->Fields(static_cast<int>(k) + 1).AsInteger() != 0)
+                    grantees.push_back(TGrantee{after, kinds[k]->Code});
+            }
+        }
+    }
 }
 
 TGrantee TCatalogReader::TypedGrantee(const std::string& name) const
@@ -81,37 +146,51 @@ TGrantee TCatalogReader::TypedGrantee(const std::string& name) const
     return TGrantee{name, query->Fields(0).AsInteger() > 0 ? GranteeRole : GranteeUser};
 }
 
-void TCatalogReader::LoadObjects(TAccList& list) const
+std::vector<std::string> TCatalogReader::ObjectsStatement()
 {
-    list.Clear();
     std::vector<std::string> lines;
     for (int i = 0; i < ObjectKindCount; ++i) {
         lines.push_back(std::string(i == 0 ? "select " : "union all select ") +
                         std::to_string(ObjectKinds[i].Code) + ", " + ObjectKinds[i].CatalogNames);
     }
     lines.push_back("order by 2, 1");
+    return lines;
+}
 
+std::vector<std::string> TCatalogReader::PrivilegesStatement(const TGrantee& grantee)
+{
+    return {std::string("select ") + PrivilegeRowColumns + " from RDB$USER_PRIVILEGES",
+            "where RDB$USER = " + QuoteSqlLiteral(grantee.Name) +
+                " and rdb$user_type = " + std::to_string(grantee.Kind),
+            "and rdb$object_type in " + CodeList(ObjectKinds, ObjectKindCount)};
+}
+
+void TCatalogReader::LoadObjects(TAccList& list) const
+{
+    list.Clear();
     // Each group's names in the server's (binary) order; the names of a group are then put in
     // order for the eye, and names equal but for case keep the server's order.
     std::vector<std::vector<std::pair<std::string, std::int32_t>>> groups;
     {
-        TxQueryPtr objects = OpenQuery(AliasScript(lines, m_alias));
+        TxQueryPtr objects = OpenForwardQuery(AliasScript(ObjectsStatement(), m_alias));
         TField& type = objects->Fields(0);
         TField& name = objects->Fields(1);
         for (; !objects->Eof(); objects->Next()) {
             const TObjectKind* kind = FindObjectKind(type.AsInteger());
             if (groups.size() <= static_cast<std::size_t>(kind->Group))
                 groups.resize(static_cast<std::size_t>(kind->Group) + 1);
-            groups[static_cast<std::size_t>(kind->Group)].emplace_back(name.AsString(), kind->Code);
+            groups[static_cast<std::size_t>(kind->Group)].emplace_back(std::string(name.TextView()),
+                                                                       kind->Code);
         }
     }
-    for (const auto& group : groups) {
+    for (auto& group : groups) {
         std::vector<std::string> names;
         names.reserve(group.size());
         for (const auto& entry : group)
             names.push_back(entry.first);
+        // Each catalog object is listed once: no look-up before appending.
         for (const std::size_t at : SortedOrder(names))
-            AddObject(list, group[at].first, group[at].second);
+            list.Append(std::move(group[at].first), group[at].second);
     }
 }
 
@@ -119,51 +198,16 @@ int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& e
                                    TAccList& list) const
 {
     LoadObjects(list);
-    TxQueryPtr rows =
-        OpenQuery(AliasScript({std::string("select ") + PrivilegeRowColumns + " from RDB$USER_PRIVILEGES",
-                               "where RDB$USER = " + QuoteSqlLiteral(grantee.Name) +
-                                   " and rdb$user_type = " + std::to_string(grantee.Kind),
-                               "and rdb$object_type in " + CodeList(ObjectKinds, ObjectKindCount)},
-                              m_alias));
-    for (; !rows->Eof(); rows->Next())
-        AddAcc(list, ReadCatalogRow(*rows), editingUser);
+    const TSharedName editing(editingUser);
+    TAccRec* rec = nullptr;
+    TxQueryPtr rows = OpenForwardQuery(AliasScript(PrivilegesStatement(grantee), m_alias));
+    ReadPrivilegeRows(*rows, [&](std::string_view object, std::int32_t objType, const TPrivilegeDef& def,
+                                 const TGrantRow& row) {
+        // An object's rows mostly come one after another.
+        if (rec == nullptr || rec->ObjType != objType || rec->ObjName != object)
+            rec = list.Find(object, objType);
+        if (rec != nullptr)
+            MergeGrant(*rec, def, row, editing);
+    });
     return list.Count();
-}
-
-void TCatalogReader::ReadObjectRows(const std::vector<const TAccRec*>& objects, const TGrantee& grantee,
-                                    const std::function<void(const TCatalogRow&)>& visit) const
-{
-    std::set<std::string> names;
-    for (const TAccRec* rec : objects)
-        names.insert(rec->ObjName);
-    for (auto next = names.begin(); next != names.end();) {
-        std::string in;
-        for (std::size_t n = 0; n < NamesPerRead && next != names.end(); ++n, ++next)
-            in += (in.empty() ? "" : ", ") + QuoteSqlLiteral(*next);
-        TxQueryPtr query =
-            OpenQuery(AliasScript({std::string("select ") + PrivilegeRowColumns + " from rdb$user_privileges",
-                                   "where rdb$user = " + QuoteSqlLiteral(grantee.Name) +
-                                       " and rdb$user_type = " + std::to_string(grantee.Kind),
-                                   "and rdb$relation_name in (" + in + ")"},
-                                  m_alias));
-        for (; !query->Eof(); query->Next())
-            visit(ReadCatalogRow(*query));
-    }
-}
-
-void TCatalogReader::ReloadObjects(const std::vector<const TAccRec*>& objects, const TGrantee& grantee,
-                                   const std::string& editingUser, TAccList& list) const
-{
-    std::vector<TCatalogRow> rows;
-    ReadObjectRows(objects, grantee, [&rows](const TCatalogRow& row) { rows.push_back(row); });
-    for (const TAccRec* rec : objects)
-        ClearAcc(*FindAcc(list, rec->ObjName, rec->ObjType));
-    // Rows of objects of the same name but another kind are no business of these records.
-    std::set<std::pair<std::int32_t, std::string>> wanted;
-    for (const TAccRec* rec : objects)
-        wanted.insert({rec->ObjType, rec->ObjName});
-    for (const TCatalogRow& row : rows) {
-        if (wanted.count({row.ObjType, row.Object}) != 0)
-            AddAcc(list, row, editingUser);
-    }
 }

@@ -1,19 +1,29 @@
 #pragma once
 
 #include "editor/AccList.h"
+#include "service/DBxServc.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TQuery;
 
 // The columns of RDB$USER_PRIVILEGES that every privilege row is read with, in this order.
 extern const char* const PrivilegeRowColumns;
-// The current row of a query selecting PrivilegeRowColumns. The engine's own grants (to PUBLIC,
-// on system tables) have no grantor and read as SystemGrantor, which no login matches.
-TCatalogRow ReadCatalogRow(TQuery& query);
+// The engine's own grants (to PUBLIC, on system tables) have no grantor and read as
+// SystemGrantor, which no login matches.
 extern const char* const SystemGrantor;
+
+// A script whose rows are read once, front to back: the query keeps only its current row.
+TxQueryPtr OpenForwardQuery(const std::vector<std::string>& script);
+// A row of a privilege the grid shows: its object, the object's type, the privilege and the row
+// as the model keeps it. The object's text lies in the query's row: valid during the call only.
+using TPrivilegeRowHandler = std::function<void(std::string_view object, std::int32_t objType,
+                                                const TPrivilegeDef& def, const TGrantRow& row)>;
+// Reads the rest of a query selecting PrivilegeRowColumns, handing on the rows the grid shows.
+void ReadPrivilegeRows(TQuery& query, const TPrivilegeRowHandler& onRow);
 
 // Reads which aliases, grantees, objects and privileges exist. Every statement goes through the
 // query service to the alias's database; nothing here changes the database. The window's
@@ -29,7 +39,7 @@ public:
 
     // The user the server runs the connection under.
     std::string GetLoginUser() const;
-    // Every grantee of a kind the editor can write to, each once per kind, by name.
+    // Every grantee of a kind the editor can write to, each once per kind, by name, then kind.
     void LoadUsers(std::vector<TGrantee>& grantees) const;
     // A name the administrator typed: the role of that name if the database has one, else a user.
     TGrantee TypedGrantee(const std::string& name) const;
@@ -40,13 +50,11 @@ public:
     // LoadObjects, then merges the grantee's privilege rows on those objects, with the editing
     // user's grants shown first. Returns the number of records.
     int LoadPrivileges(const TGrantee& grantee, const std::string& editingUser, TAccList& list) const;
-    // The grantee's rows on the given objects only, found by the index on the object's name, each
-    // handed to visit.
-    void ReadObjectRows(const std::vector<const TAccRec*>& objects, const TGrantee& grantee,
-                        const std::function<void(const TCatalogRow&)>& visit) const;
-    // Reads the records of the given objects of the list anew, as a load would make them.
-    void ReloadObjects(const std::vector<const TAccRec*>& objects, const TGrantee& grantee,
-                       const std::string& editingUser, TAccList& list) const;
+
+    // The lines of the statements LoadObjects and LoadPrivileges run: the objects as (type code,
+    // name), and the grantee's rows as PrivilegeRowColumns.
+    static std::vector<std::string> ObjectsStatement();
+    static std::vector<std::string> PrivilegesStatement(const TGrantee& grantee);
 
 private:
     std::string m_alias;

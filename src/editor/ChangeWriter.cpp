@@ -8,13 +8,18 @@
 #include "service/TransactionScope.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace {
 
 using TObjectKey = std::pair<std::int32_t, std::string>;
 using TRowsByObject = std::map<TObjectKey, std::vector<TGrantRow>>;
+
+// Names per statement when reading rows back: the IN list stays well below the server's limit.
+constexpr std::size_t NamesPerRead = 100;
 
 bool RowLess(const TGrantRow& a, const TGrantRow& b)
 {
@@ -130,7 +135,7 @@ std::vector<TGrantRow> PlanLetter(const TAccRec& rec, const TLetterChange& chang
     }
     if (current.empty()) {
         builder.Grant(def, {}, rec.GrantOpt, statements);
-        return {TGrantRow{def.Letter, connected, rec.GrantOpt, std::string()}};
+        return {TGrantRow{connected, TSharedName(), def.Letter, rec.GrantOpt}};
     }
     if (rec.GrantOpt == rec.LoadedGrantOption())
         return current;
@@ -202,47 +207,82 @@ std::string Differences(const TObjectPlan& plan, const std::vector<TGrantRow>& a
     return letters;
 }
 
-} // namespace
+// Runs the query for the names in batches, each an IN list that stays well below the server's
+// limit; the query is given the list, "('A', 'B')".
+void ForEachNameBatch(const std::set<std::string>& names,
+                      const std::function<void(const std::string&)>& query)
+{
+    for (auto next = names.begin(); next != names.end();) {
+        std::string in;
+        for (std::size_t n = 0; n < NamesPerRead && next != names.end(); ++n, ++next)
+            in += (in.empty() ? "(" : ", ") + QuoteSqlLiteral(*next);
+        query(in + ")");
+    }
+}
 
-namespace {
+std::set<std::string> NamesOf(const std::vector<const TAccRec*>& objects)
+{
+    std::set<std::string> names;
+    for (const TAccRec* rec : objects)
+        names.insert(rec->ObjName);
+    return names;
+}
 
-// The grantee's rows on the given objects, by object.
+// The grantee's rows on the given objects, by object, through RDB$RELATION_NAME's index.
 TRowsByObject ReadRows(const std::string& alias, const std::vector<const TAccRec*>& objects,
                        const TGrantee& grantee)
 {
     TRowsByObject rows;
     for (const TAccRec* rec : objects)
         rows[{rec->ObjType, rec->ObjName}];
-    TCatalogReader(alias).ReadObjectRows(objects, grantee, [&rows](const TCatalogRow& row) {
-        const auto found = rows.find({row.ObjType, row.Object});
-        TGrantRow grant;
-        if (found != rows.end() && ToGrantRow(row, grant))
-            found->second.push_back(std::move(grant));
+    ForEachNameBatch(NamesOf(objects), [&](const std::string& in) {
+        // The grantee's name is kept off RDB$USER's index ("|| ''"), which would walk every row of
+        // the grantee: the names' index alone finds the few rows of these objects.
+        TxQueryPtr query = OpenForwardQuery(AliasScript(
+            {std::string("select ") + PrivilegeRowColumns + " from rdb$user_privileges",
+             "where rdb$relation_name in " + in + " and rdb$user || '' = " + QuoteSqlLiteral(grantee.Name) +
+                 " and rdb$user_type = " + std::to_string(grantee.Kind)},
+            alias));
+        ReadPrivilegeRows(*query, [&](std::string_view object, std::int32_t objType, const TPrivilegeDef&,
+                                      const TGrantRow& row) {
+            const auto found = rows.find({objType, std::string(object)});
+            if (found != rows.end())
+                found->second.push_back(row);
+        });
     });
     return rows;
 }
 
-std::vector<const TAccRec*> ChangedRecords(const TAccList& list, const std::string& connected)
+// The records whose marks ask for other grants than were loaded, in list order. Only records the
+// grid changed can.
+std::vector<int> ChangedIndexes(const TAccList& list, const std::string& connected)
 {
-    std::vector<const TAccRec*> changed;
-    for (int i = 0; i < list.Count(); ++i) {
-        if (IsChanged(list.Items(i), connected))
-            changed.push_back(&list.Items(i));
+    std::vector<int> changed;
+    for (const int index : list.Touched()) {
+        if (IsChanged(list.Items(index), connected))
+            changed.push_back(index);
     }
     return changed;
+}
+
+std::vector<const TAccRec*> RecordsAt(const TAccList& list, const std::vector<int>& indexes)
+{
+    std::vector<const TAccRec*> records;
+    for (const int index : indexes)
+        records.push_back(&list.Items(index));
+    return records;
 }
 
 // Plans the changed objects whose rows are still as loaded; the others go to stale.
 std::vector<TObjectPlan> Plan(const std::vector<const TAccRec*>& changed, const TRowsByObject& current,
                               const TGrantee& grantee, const std::string& connected, bool nameGrantor,
-                              std::vector<const TAccRec*>* stale = nullptr)
+                              std::vector<const TAccRec*>& stale)
 {
     std::vector<TObjectPlan> plans;
     for (const TAccRec* rec : changed) {
         const std::vector<TGrantRow>& rows = current.at({rec->ObjType, rec->ObjName});
         if (!SameRows(rows, rec->Grants)) {
-            if (stale != nullptr)
-                stale->push_back(rec);
+            stale.push_back(rec);
             continue;
         }
         plans.push_back(PlanObject(*rec, rows, grantee, connected, nameGrantor));
@@ -263,12 +303,34 @@ bool IsPending(const TAccRec& rec, char letter, const std::string& connectedUser
     return false;
 }
 
-bool TChangeWriter::HasGranted(const std::string& user) const
+std::vector<const TAccRec*> TChangeWriter::Revoked(const TAccList& list, const std::string& connectedUser)
 {
-    TxQueryPtr query = OpenQuery(AliasScript(
-        {"select first 1 1 from rdb$user_privileges", "where rdb$grantor = " + QuoteSqlLiteral(user)},
-        m_alias));
-    return !query->Eof();
+    std::vector<const TAccRec*> revoked;
+    for (const TAccRec* rec : RecordsAt(list, ChangedIndexes(list, connectedUser))) {
+        const bool optionDropped = !rec->GrantOpt && rec->LoadedGrantOption();
+        for (const TLetterChange& change : LetterChanges(*rec, connectedUser)) {
+            if (change.Changed && (!change.Wanted || optionDropped)) {
+                revoked.push_back(rec);
+                break;
+            }
+        }
+    }
+    return revoked;
+}
+
+bool TChangeWriter::HasGranted(const std::string& user, const std::vector<const TAccRec*>& objects) const
+{
+    bool granted = false;
+    ForEachNameBatch(NamesOf(objects), [&](const std::string& in) {
+        if (granted)
+            return;
+        TxQueryPtr query = OpenQuery(
+            AliasScript({"select first 1 1 from rdb$user_privileges",
+                         "where rdb$relation_name in " + in + " and rdb$grantor = " + QuoteSqlLiteral(user)},
+                        m_alias));
+        granted = !query->Eof();
+    });
+    return granted;
 }
 
 bool TChangeWriter::MayNameGrantor() const
@@ -285,13 +347,13 @@ bool TChangeWriter::MayNameGrantor() const
 std::vector<std::string> TChangeWriter::Statements(const TAccList& list, const TGrantee& grantee,
                                                    const std::string& connectedUser) const
 {
-    const std::vector<const TAccRec*> changed = ChangedRecords(list, connectedUser);
+    const std::vector<const TAccRec*> changed = RecordsAt(list, ChangedIndexes(list, connectedUser));
     if (changed.empty())
         return {};
     std::vector<std::string> statements;
     std::vector<const TAccRec*> stale;
     for (const TObjectPlan& plan :
-         Plan(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, MayNameGrantor(), &stale))
+         Plan(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, MayNameGrantor(), stale))
         statements.insert(statements.end(), plan.Statements.begin(), plan.Statements.end());
     return statements;
 }
@@ -300,19 +362,20 @@ TApplyResult TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
                                   const std::string& connectedUser) const
 {
     TApplyResult result;
-    const std::vector<const TAccRec*> changed = ChangedRecords(list, connectedUser);
-    if (changed.empty())
+    const std::vector<int> indexes = ChangedIndexes(list, connectedUser);
+    if (indexes.empty())
         return result;
+    const std::vector<const TAccRec*> changed = RecordsAt(list, indexes);
     const bool nameGrantor = MayNameGrantor();
     TTransactionScope transaction(m_alias);
     try {
         const std::vector<TObjectPlan> plans = Plan(changed, ReadRows(m_alias, changed, grantee), grantee,
-                                                    connectedUser, nameGrantor, &result.Stale);
+                                                    connectedUser, nameGrantor, result.Stale);
         for (const TObjectPlan& plan : plans)
             for (const std::string& statement : plan.Statements)
                 ExecQuery(AliasScript({statement}, m_alias));
 
-        const TRowsByObject written = ReadRows(m_alias, changed, grantee);
+        TRowsByObject written = ReadRows(m_alias, changed, grantee);
         std::string failures;
         for (const TObjectPlan& plan : plans) {
             const std::string letters =
@@ -324,8 +387,11 @@ TApplyResult TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
             throw EApplyFailed("The server did not make these changes, so none was written:" + failures);
         if (BeforeCommit)
             BeforeCommit();
-        for (const TObjectPlan& plan : plans)
-            result.Written.push_back(plan.Rec);
+        for (const int index : indexes) {
+            const TAccRec& rec = list.Items(index);
+            if (std::find(result.Stale.begin(), result.Stale.end(), &rec) == result.Stale.end())
+                result.Written.push_back(TRecordRows{index, written.at({rec.ObjType, rec.ObjName})});
+        }
     } catch (const std::exception& e) {
         const auto* engine = dynamic_cast<const EDBEngineError*>(&e);
         const bool lost = engine != nullptr && engine->ConnectionLost();

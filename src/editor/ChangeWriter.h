@@ -33,8 +33,9 @@ private:
 // What an apply did with the changed objects.
 struct TApplyResult
 {
-    // Written as the marks say.
-    std::vector<const TAccRec*> Written;
+    // Each record written, with its object's rows as read back before the commit: what the
+    // catalog now holds (see SettleAcc).
+    std::vector<TRecordRows> Written;
     // Changed in the database by another session since they were loaded: their edits were not
     // written, so that nobody's work is undone unseen.
     std::vector<const TAccRec*> Stale;
@@ -42,18 +43,24 @@ struct TApplyResult
 
 // Writes the connected user's grants to the managed grantee back with GRANT and REVOKE inside
 // one transaction of the alias. Only what the administrator changed since the list was loaded is
-// written, and only the connected user's own grants, each keeping its shape (a column grant stays
-// on its columns): other grantors' rows and rows the grid does not show stay as they are. An
-// object whose rows another session changed since they were loaded is left alone. Before
-// committing, the rows of every changed object are read back and compared with what the marks
-// say; a change the server did not make (a REVOKE that was only a warning) rolls everything back.
+// written (records the grid changed whose marks differ from their loaded rows), and only the
+// connected user's own grants, each keeping its shape (a column grant stays on its columns):
+// other grantors' rows and rows the grid does not show stay as they are. Only the changed
+// objects' rows are read: before the statements are built, and back before committing, to
+// compare them with what the marks say; a change the server did not make (a REVOKE that was only
+// a warning) rolls everything back. An object whose rows another session changed since they were
+// loaded is left alone.
 class TChangeWriter
 {
 public:
     explicit TChangeWriter(std::string alias) : m_alias(std::move(alias)) {}
 
-    // True when the user is the grantor of any privilege row.
-    bool HasGranted(const std::string& user) const;
+    // The records from which an apply would revoke a privilege or the grant option, which takes
+    // with it what their grantee granted on.
+    static std::vector<const TAccRec*> Revoked(const TAccList& list, const std::string& connectedUser);
+    // True when the user is the grantor of a privilege on any of the objects: one row at most is
+    // read, through RDB$RELATION_NAME's index.
+    bool HasGranted(const std::string& user, const std::vector<const TAccRec*>& objects) const;
     // Whether the connected user may name the grantor of a statement (SYSDBA, the database's
     // owner, the RDB$ADMIN role). Those must: from Firebird 4 their REVOKE without GRANTED BY
     // removes every grantor's grant. Anybody else's statements can only concern their own grants.

@@ -138,10 +138,15 @@ void TForm1::LoadAliases()
         Dialogs().MessageBox(problems, std::string(), mbOK);
 }
 
-void TForm1::LoadUsers()
+void TForm1::ClearUsers()
 {
     cb_user->Items().Clear();
     m_grantees.clear();
+}
+
+void TForm1::LoadUsers()
+{
+    ClearUsers();
     std::vector<TGrantee> grantees;
     TCatalogReader(GetAlias()).LoadUsers(grantees);
     std::vector<std::string> names;
@@ -242,17 +247,19 @@ void TForm1::RememberChoice()
 void TForm1::cb_aliasClick(TObject* sender)
 {
     // Chosen in the list: always connect anew, with the login prompt, also for the same alias.
-    if (sender != nullptr) {
-        TDatabase* database = Session().FindDatabase(GetAlias());
-        if (database != nullptr && database->Connected())
-            database->Close();
-    }
+    TDatabase* connected = sender != nullptr ? Session().FindDatabase(GetAlias()) : nullptr;
+    if (connected != nullptr && !connected->Connected())
+        connected = nullptr;
     lb_alias->SetCaption(GetAlias());
     if (GetAlias().empty()) {
-        cb_user->Items().Clear();
-        m_grantees.clear();
+        ClearUsers();
         lb_user->SetCaption(GetLoginUser());
         return;
+    }
+    if (connected != nullptr) {
+        // Where the user list's query would connect, and with its list already cleared.
+        ClearUsers();
+        connected->Reopen();
     }
     LoadUsers();
     // Asked once; the grid shows this user's grants first and lets only them change.
@@ -278,9 +285,7 @@ void TForm1::Button3D6Click(TObject*)
     TDatabase* database = Session().FindDatabase(GetAlias());
     if (database == nullptr)
         return;
-    if (database->Connected())
-        database->Close();
-    database->Open();
+    database->Reopen();
     cb_aliasClick(nullptr);
 }
 
@@ -349,7 +354,7 @@ void TForm1::SGDrawCell(TObject*, int col, int row, const TRect& rect, TGridDraw
         bool own = true;
         bool columnsOnly = false;
         if (col != GrantOptionCol) {
-            const std::string& grantor = *rec.Grantor(letter);
+            const std::string& grantor = rec.Grantor(letter)->str();
             own = grantor == lb_user->Caption();
             columnsOnly = set && !rec.ColumnsOnly(letter, grantor).empty();
         }
@@ -387,11 +392,11 @@ std::string TForm1::SGCellHint(TObject*, int col, int row)
         hint += "\n";
         if (letter == GrantOptionLetter)
             hint += FindPrivilege(grant.Letter, rec.ObjType)->Name + std::string(", ");
-        hint += "granted by " + grant.Grantor;
+        hint += "granted by " + grant.Grantor.str();
         if (letter != GrantOptionLetter && grant.GrantOption)
             hint += " with grant option";
         if (!grant.Field.empty())
-            hint += ", column " + grant.Field;
+            hint += ", column " + grant.Field.str();
     }
     if (letter == GrantOptionLetter)
         return "grant option" + (hint.empty() ? std::string() : ":" + hint);
@@ -604,7 +609,10 @@ void TForm1::Button3D3Click(TObject*)
     try {
         // Up to the start of the transaction an error leaves the edits as they are.
         const std::string connected = GetLoginUser();
-        if (managed.CanGrant() && writer.HasGranted(managed.Name)) {
+        // Only a revoke can take away what the managed user granted on.
+        const std::vector<const TAccRec*> revoked =
+            managed.CanGrant() ? TChangeWriter::Revoked(AccList, connected) : std::vector<const TAccRec*>();
+        if (!revoked.empty() && writer.HasGranted(managed.Name, revoked)) {
             const std::string warning = "Changing access rights to user \"" + lb_mngusr->Caption() +
                                         "\"\r\n" + "will affect rights of subgranted user(s)!!!";
             if (Dialogs().MessageBox(warning, std::string(), mbOKCancel) != mrOk)
@@ -644,8 +652,11 @@ void TForm1::Button3D3Click(TObject*)
 
 void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)
 {
+    // Committed: only the changed objects' rows can differ from the list, and they were read back
+    // before the commit.
     if (result.Stale.empty()) {
-        LoadPrivileges(managed);
+        SettleAcc(AccList, result.Written, lb_user->Caption());
+        SG->Invalidate();
         return;
     }
     std::string names;
@@ -661,6 +672,6 @@ void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)
         return;
     }
     // The written objects show what the database holds now; the others keep their edits.
-    TCatalogReader(GetAlias()).ReloadObjects(result.Written, managed, lb_user->Caption(), AccList);
+    SettleAcc(AccList, result.Written, lb_user->Caption(), result.Stale);
     SG->Invalidate();
 }

@@ -115,6 +115,7 @@ private:
     // Sets or clears the privileges of the selection, or of everything after the question when
     // a single cell is selected.
     void SetSelection(bool value, const std::string& question);
+    void ClearUsers();
     // Makes the grantee cb_user's current item, appending it when it is not listed.
     void SelectGrantee(const TGrantee& grantee);
     // Runs an action on the database; when the connection turns out lost, says so, offers to log

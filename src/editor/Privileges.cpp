@@ -60,13 +60,13 @@ const TPrivilegeDef PrivilegeDefs[] = {
 const int PrivilegeDefCount = sizeof(PrivilegeDefs) / sizeof(PrivilegeDefs[0]);
 
 const TGranteeKind GranteeKinds[] = {
-    {GranteeUser, "USER", ""},
-    {GranteeRole, "ROLE", "role"},
-    {GranteeProcedure, "PROCEDURE", "procedure"},
-    {GranteeTrigger, "TRIGGER", "trigger"},
-    {GranteeView, "VIEW", "view"},
-    {GranteeFunction, "FUNCTION", "function"},
-    {GranteePackage, "PACKAGE", "package"},
+    {GranteeUser, "USER", "", nullptr},
+    {GranteeRole, "ROLE", "role", "rdb$roles where rdb$role_name"},
+    {GranteeProcedure, "PROCEDURE", "procedure", "rdb$procedures where rdb$procedure_name"},
+    {GranteeTrigger, "TRIGGER", "trigger", "rdb$triggers where rdb$trigger_name"},
+    {GranteeView, "VIEW", "view", "rdb$relations where rdb$relation_name"},
+    {GranteeFunction, "FUNCTION", "function", "rdb$functions where rdb$function_name"},
+    {GranteePackage, "PACKAGE", "package", "rdb$packages where rdb$package_name"},
 };
 const int GranteeKindCount = sizeof(GranteeKinds) / sizeof(GranteeKinds[0]);
 

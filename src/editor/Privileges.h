@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class TSharedName;
 struct TAccRec;
 
 // --- Object kinds -------------------------------------------------------------------------------
@@ -66,7 +67,7 @@ struct TPrivilegeDef
     // Whether it may be granted on single columns.
     bool OnColumns;
     bool TAccRec::*Flag;
-    std::string TAccRec::*Grantor;
+    TSharedName TAccRec::*Grantor;
 };
 
 extern const TPrivilegeDef PrivilegeDefs[];
@@ -106,6 +107,10 @@ struct TGranteeKind
     const char* SqlWord;
     // Shown after the name in the user list; empty for users.
     const char* Label;
+    // The catalog table and name column of objects of this kind, "rdb$roles where rdb$role_name",
+    // so a grantee of this kind named X needs "exists (select 1 from <Holder> = X)"; null for users,
+    // who are named only by their privileges.
+    const char* Holder;
 };
 
 const TGranteeKind* FindGranteeKind(std::int32_t code);

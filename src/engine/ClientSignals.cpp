@@ -1,6 +1,7 @@
 #include "engine/ClientSignals.h"
 
 #include "engine/DBEngineError.h"
+#include "engine/FbClient.h"
 
 #include <ibase.h>
 
@@ -13,12 +14,28 @@ int RefuseSignalShutdown(const int reason, const int, void*)
     return reason == fb_shutrsn_signal ? 1 : 0;
 }
 
+bool Refusing = false;
+
+void Refuse(const TFbClient& client)
+{
+    ISC_STATUS_ARRAY status;
+    // Registering the same callback again only keeps it.
+    if (client.fb_shutdown_callback(status, RefuseSignalShutdown, fb_shut_confirmation, nullptr))
+        EDBEngineError::Raise(status);
+}
+
 } // namespace
 
 void LeaveTerminationSignalsToApplication()
 {
-    ISC_STATUS_ARRAY status;
-    // Registering the same callback again only keeps it.
-    if (fb_shutdown_callback(status, RefuseSignalShutdown, fb_shut_confirmation, nullptr))
-        EDBEngineError::Raise(status);
+    Refusing = true;
+    // The client installs its handlers when it is loaded; until then there is nothing to refuse.
+    if (FbClientLoaded())
+        Refuse(FbClient());
+}
+
+void RefuseClientSignalShutdown(const TFbClient& client)
+{
+    if (Refusing)
+        Refuse(client);
 }

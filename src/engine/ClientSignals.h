@@ -7,3 +7,8 @@
 // itself calls this, before or after the first attach; the client then leaves its attachments to
 // the program. Raises the engine's error when the client refuses.
 void LeaveTerminationSignalsToApplication();
+
+struct TFbClient;
+// The engine's part: called once the client library is loaded, registers the refusal if the
+// program asked for it.
+void RefuseClientSignalShutdown(const TFbClient& client);

@@ -1,5 +1,7 @@
 #include "engine/DBEngineError.h"
 
+#include "engine/FbClient.h"
+
 namespace {
 
 // Error codes after which the attachment is of no more use.
@@ -30,7 +32,7 @@ EDBEngineError::EDBEngineError(const std::string& message, long sqlCode, long gd
 
 void EDBEngineError::Raise(const ISC_STATUS* status)
 {
-    const long sqlCode = isc_sqlcode(status);
+    const long sqlCode = FbClient().isc_sqlcode(status);
     const long gdsCode = static_cast<long>(status[1]);
     bool lost = false;
     // The vector is clusters of an argument type and its value; error codes follow isc_arg_gds.
@@ -43,7 +45,7 @@ void EDBEngineError::Raise(const ISC_STATUS* status)
     std::string message;
     char line[1024];
     const ISC_STATUS* cursor = status;
-    while (fb_interpret(line, sizeof line, &cursor) > 0) {
+    while (FbClient().fb_interpret(line, sizeof line, &cursor) > 0) {
         if (!message.empty())
             message += '\n';
         message += line;

@@ -10,6 +10,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -64,8 +65,29 @@ void TDatabase::SetParamValue(const std::string& name, const std::string& value)
 
 void TDatabase::Open()
 {
-    if (Connected())
+    if (!Connected())
+        Attach(m_attachment);
+}
+
+void TDatabase::Reopen()
+{
+    if (!Connected()) {
+        Open();
         return;
+    }
+    TFbAttachment fresh;
+    try {
+        Attach(fresh);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
+    m_attachment.Swap(fresh);
+}
+
+void TDatabase::Attach(TFbAttachment& attachment)
+{
     const TAlias alias = AliasByName(m_name);
     if (!SameTextAscii(alias.Driver, "INTRBASE"))
         throw EDatabaseError("Cannot connect to database '" + m_name + "': driver " + alias.Driver +
@@ -100,7 +122,7 @@ void TDatabase::Open()
         dpb += static_cast<char>(isc_dpb_sql_dialect);
         dpb += static_cast<char>(1);
         dpb += static_cast<char>(SqlDialect);
-        m_attachment.Attach(alias.ServerName, dpb);
+        attachment.Attach(alias.ServerName, dpb);
     } catch (...) {
         Wipe(dpb);
         Wipe(password);
@@ -110,6 +132,10 @@ void TDatabase::Open()
     Wipe(password);
     m_codec = std::move(codec);
     SetParamValue("USER NAME", user);
+    // The client library, loaded at the first connection, tears itself down at exit before the
+    // objects made earlier go, the session among them: the session's connections are closed first.
+    static const bool closedAtExit = (std::atexit([] { Session().Close(); }), true);
+    (void)closedAtExit;
 }
 
 void TDatabase::Close()

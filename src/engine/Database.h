@@ -26,6 +26,11 @@ public:
     void Open();
     // Rolls back an open transaction and detaches; open queries keep the rows they hold.
     void Close();
+    // Close, then Open, so that the login may name another user; a failed login leaves the
+    // connection closed. The new connection is made before the old one goes: meanwhile the
+    // database stays open on the server (or in the embedded engine), which would otherwise read a
+    // large one in anew.
+    void Reopen();
 
     // One read-committed read-write transaction that every statement under this alias joins
     // until Commit or Rollback. Before it ends, queries reading from it fetch their remaining rows.
@@ -57,6 +62,8 @@ public:
 private:
     friend class TQuery;
 
+    // Asks the login hook and attaches into the given attachment.
+    void Attach(TFbAttachment& attachment);
     isc_db_handle* Handle() { return m_attachment.Handle(); }
     isc_tr_handle* TransactionHandle() { return m_transaction.Handle(); }
     // Where a statement runs: the explicit transaction when one is active, else own, started here

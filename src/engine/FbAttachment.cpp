@@ -1,6 +1,7 @@
 #include "engine/FbAttachment.h"
 
 #include "engine/DBEngineError.h"
+#include "engine/FbClient.h"
 
 TFbAttachment::~TFbAttachment()
 {
@@ -12,8 +13,8 @@ void TFbAttachment::Attach(const std::string& connection, const std::string& dpb
     Release();
     ISC_STATUS_ARRAY status;
     isc_db_handle handle = 0;
-    if (isc_attach_database(status, 0, connection.c_str(), &handle, static_cast<short>(dpb.size()),
-                            dpb.data()))
+    if (FbClient().isc_attach_database(status, 0, connection.c_str(), &handle, static_cast<short>(dpb.size()),
+                                       dpb.data()))
         EDBEngineError::Raise(status);
     m_handle = handle;
 }
@@ -23,7 +24,7 @@ void TFbAttachment::Detach()
     if (!m_handle)
         return;
     ISC_STATUS_ARRAY status;
-    if (isc_detach_database(status, &m_handle))
+    if (FbClient().isc_detach_database(status, &m_handle))
         EDBEngineError::Raise(status);
     m_handle = 0;
 }
@@ -33,6 +34,6 @@ void TFbAttachment::Release() noexcept
     if (!m_handle)
         return;
     ISC_STATUS_ARRAY status;
-    isc_detach_database(status, &m_handle);
+    FbClient().isc_detach_database(status, &m_handle);
     m_handle = 0;
 }

@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <string>
+#include <utility>
 
 // Owns one attachment handle; detaches (ignoring errors) when destroyed.
 class TFbAttachment
@@ -16,6 +17,8 @@ public:
     void Attach(const std::string& connection, const std::string& dpb);
     void Detach();
     void Release() noexcept;
+
+    void Swap(TFbAttachment& other) noexcept { std::swap(m_handle, other.m_handle); }
 
     bool Attached() const { return m_handle != 0; }
     isc_db_handle* Handle() { return &m_handle; }

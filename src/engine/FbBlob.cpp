@@ -1,19 +1,20 @@
 #include "engine/FbBlob.h"
 
 #include "engine/DBEngineError.h"
+#include "engine/FbClient.h"
 
 TFbBlob::~TFbBlob()
 {
     if (!m_handle)
         return;
     ISC_STATUS_ARRAY status;
-    isc_cancel_blob(status, &m_handle);
+    FbClient().isc_cancel_blob(status, &m_handle);
 }
 
 void TFbBlob::Close()
 {
     ISC_STATUS_ARRAY status;
-    if (isc_close_blob(status, &m_handle))
+    if (FbClient().isc_close_blob(status, &m_handle))
         EDBEngineError::Raise(status);
     m_handle = 0;
 }
@@ -22,13 +23,13 @@ std::string TFbBlob::Read(isc_db_handle* database, isc_tr_handle* transaction, I
 {
     TFbBlob blob;
     ISC_STATUS_ARRAY status;
-    if (isc_open_blob2(status, database, transaction, &blob.m_handle, &id, 0, nullptr))
+    if (FbClient().isc_open_blob2(status, database, transaction, &blob.m_handle, &id, 0, nullptr))
         EDBEngineError::Raise(status);
     std::string data;
     char buffer[32768];
     for (;;) {
         unsigned short got = 0;
-        const ISC_STATUS rc = isc_get_segment(status, &blob.m_handle, &got, sizeof buffer, buffer);
+        const ISC_STATUS rc = FbClient().isc_get_segment(status, &blob.m_handle, &got, sizeof buffer, buffer);
         if (rc == isc_segstr_eof)
             break;
         if (rc != 0 && rc != isc_segment)
@@ -44,12 +45,13 @@ ISC_QUAD TFbBlob::Write(isc_db_handle* database, isc_tr_handle* transaction, con
     TFbBlob blob;
     ISC_QUAD id{};
     ISC_STATUS_ARRAY status;
-    if (isc_create_blob2(status, database, transaction, &blob.m_handle, &id, 0, nullptr))
+    if (FbClient().isc_create_blob2(status, database, transaction, &blob.m_handle, &id, 0, nullptr))
         EDBEngineError::Raise(status);
     const std::size_t segment = 32768;
     for (std::size_t at = 0; at < data.size(); at += segment) {
         const std::size_t n = data.size() - at < segment ? data.size() - at : segment;
-        if (isc_put_segment(status, &blob.m_handle, static_cast<unsigned short>(n), data.data() + at))
+        if (FbClient().isc_put_segment(status, &blob.m_handle, static_cast<unsigned short>(n),
+                                       data.data() + at))
             EDBEngineError::Raise(status);
     }
     blob.Close();

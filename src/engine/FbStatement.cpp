@@ -1,6 +1,7 @@
 #include "engine/FbStatement.h"
 
 #include "engine/DBEngineError.h"
+#include "engine/FbClient.h"
 
 TFbStatement::~TFbStatement()
 {
@@ -12,7 +13,7 @@ void TFbStatement::Allocate(isc_db_handle* database)
     Release();
     ISC_STATUS_ARRAY status;
     isc_stmt_handle handle = 0;
-    if (isc_dsql_allocate_statement(status, database, &handle))
+    if (FbClient().isc_dsql_allocate_statement(status, database, &handle))
         EDBEngineError::Raise(status);
     m_handle = handle;
 }
@@ -22,6 +23,6 @@ void TFbStatement::Release() noexcept
     if (!m_handle)
         return;
     ISC_STATUS_ARRAY status;
-    isc_dsql_free_statement(status, &m_handle, DSQL_drop);
+    FbClient().isc_dsql_free_statement(status, &m_handle, DSQL_drop);
     m_handle = 0;
 }

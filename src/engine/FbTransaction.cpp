@@ -1,6 +1,7 @@
 #include "engine/FbTransaction.h"
 
 #include "engine/DBEngineError.h"
+#include "engine/FbClient.h"
 
 const std::string TFbTransaction::ReadOnly{isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                            isc_tpb_rec_version, isc_tpb_nowait};
@@ -17,8 +18,8 @@ void TFbTransaction::Start(isc_db_handle* database, const std::string& tpb)
     Release();
     ISC_STATUS_ARRAY status;
     isc_tr_handle handle = 0;
-    if (isc_start_transaction(status, &handle, 1, database, static_cast<unsigned short>(tpb.size()),
-                              tpb.data()))
+    if (FbClient().isc_start_transaction(status, &handle, 1, database,
+                                         static_cast<unsigned short>(tpb.size()), tpb.data()))
         EDBEngineError::Raise(status);
     m_handle = handle;
 }
@@ -26,7 +27,7 @@ void TFbTransaction::Start(isc_db_handle* database, const std::string& tpb)
 void TFbTransaction::Commit()
 {
     ISC_STATUS_ARRAY status;
-    if (isc_commit_transaction(status, &m_handle))
+    if (FbClient().isc_commit_transaction(status, &m_handle))
         EDBEngineError::Raise(status);
     m_handle = 0;
 }
@@ -34,7 +35,7 @@ void TFbTransaction::Commit()
 void TFbTransaction::Rollback()
 {
     ISC_STATUS_ARRAY status;
-    if (isc_rollback_transaction(status, &m_handle))
+    if (FbClient().isc_rollback_transaction(status, &m_handle))
         EDBEngineError::Raise(status);
     m_handle = 0;
 }
@@ -44,6 +45,6 @@ void TFbTransaction::Release() noexcept
     if (!m_handle)
         return;
     ISC_STATUS_ARRAY status;
-    isc_rollback_transaction(status, &m_handle);
+    FbClient().isc_rollback_transaction(status, &m_handle);
     m_handle = 0;
 }

@@ -212,21 +212,42 @@ bool TField::Octets() const
     return IsOctets(m_column.SqlType, m_column.SubType);
 }
 
+std::string_view TField::TextView() const
+{
+    const char* p = Data();
+    if (!p)
+        return std::string_view();
+    std::string_view raw;
+    switch (m_column.SqlType) {
+    case SQL_TEXT: {
+        std::size_t n = static_cast<std::size_t>(m_column.Length);
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        raw = std::string_view(p, n);
+        break;
+    }
+    case SQL_VARYING:
+        raw = std::string_view(p + 2, static_cast<std::size_t>(Load<ISC_USHORT>(p)));
+        break;
+    default:
+        RaiseConversion("String");
+    }
+    if (Octets() || m_query.TextIsUtf8())
+        return raw;
+    // Another character set: the text is converted, and the view is of the converted copy.
+    m_decoded = m_query.TextFromConnection(std::string(raw), false);
+    return m_decoded;
+}
+
 std::string TField::AsString() const
 {
     const char* p = Data();
     if (!p)
         return std::string();
     switch (m_column.SqlType) {
-    case SQL_TEXT: {
-        std::size_t n = static_cast<std::size_t>(m_column.Length);
-        while (n > 0 && p[n - 1] == ' ')
-            --n;
-        return m_query.TextFromConnection(std::string(p, n), Octets());
-    }
+    case SQL_TEXT:
     case SQL_VARYING:
-        return m_query.TextFromConnection(std::string(p + 2, static_cast<std::size_t>(Load<ISC_USHORT>(p))),
-                                          Octets());
+        return std::string(TextView());
     case SQL_SHORT:
         return ScaledText(Load<ISC_SHORT>(p), m_column.Scale);
     case SQL_LONG:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TQuery;
 
@@ -23,6 +24,10 @@ public:
     bool IsNull() const;
     // Every type as text; NULL is "". CHAR loses its trailing blanks, VARCHAR stays as stored.
     std::string AsString() const;
+    // A CHAR or VARCHAR value as AsString gives it, but where it lies in the current row: no copy
+    // on a UTF-8 connection (else a converted copy), valid until the query moves or closes or the
+    // field is read again. Other types raise.
+    std::string_view TextView() const;
     // Integers, NUMERIC truncated toward zero, booleans 0/1, text parsed; NULL is 0.
     int AsInteger() const;
     std::int64_t AsLargeInt() const;
@@ -69,4 +74,6 @@ private:
     int m_index;
     TColumn m_column;
     std::string m_displayFormat;
+    // TextView's conversion, on a connection in another character set than UTF-8.
+    mutable std::string m_decoded;
 };

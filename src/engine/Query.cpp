@@ -4,6 +4,7 @@
 #include "engine/DBEngineError.h"
 #include "engine/Database.h"
 #include "engine/FbBlob.h"
+#include "engine/FbClient.h"
 #include "engine/LiveSelect.h"
 #include "engine/RecordWriter.h"
 #include "engine/Session.h"
@@ -54,12 +55,12 @@ int StatementType(TFbStatement& statement)
     const char item = isc_info_sql_stmt_type;
     char buffer[16];
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_sql_info(status, statement.Handle(), 1, &item, sizeof buffer, buffer))
+    if (FbClient().isc_dsql_sql_info(status, statement.Handle(), 1, &item, sizeof buffer, buffer))
         EDBEngineError::Raise(status);
     if (buffer[0] != isc_info_sql_stmt_type)
         return 0;
-    const auto length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
-    return static_cast<int>(isc_vax_integer(buffer + 3, length));
+    const auto length = static_cast<short>(FbClient().isc_vax_integer(buffer + 1, 2));
+    return static_cast<int>(FbClient().isc_vax_integer(buffer + 3, length));
 }
 
 } // namespace
@@ -147,6 +148,11 @@ std::string TQuery::TextToConnection(const std::string& text, bool octets) const
     return octets || !m_codec ? text : m_codec->ToConnection(text);
 }
 
+bool TQuery::TextIsUtf8() const
+{
+    return !m_codec || m_codec->Identity();
+}
+
 std::string TQuery::NameFromConnection(const char* name, short length) const
 {
     const std::string bytes(name, static_cast<std::size_t>(length));
@@ -175,12 +181,12 @@ void TQuery::PrepareStatement(TDatabase& database, TFbStatement& statement, isc_
     // A length of 0 makes the client measure the text, which lifts the 64 KB limit of the field.
     const auto length = text.size() <= 0xFFFF ? static_cast<unsigned short>(text.size()) : 0;
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_prepare(status, transaction, statement.Handle(), length, text.c_str(), SqlDialect,
-                         output ? output->Get() : nullptr))
+    if (FbClient().isc_dsql_prepare(status, transaction, statement.Handle(), length, text.c_str(), SqlDialect,
+                                    output ? output->Get() : nullptr))
         EDBEngineError::Raise(status);
     if (output && output->Count() > (*output)->sqln) {
         output->Reserve(output->Count());
-        if (isc_dsql_describe(status, statement.Handle(), SqlDialect, output->Get()))
+        if (FbClient().isc_dsql_describe(status, statement.Handle(), SqlDialect, output->Get()))
             EDBEngineError::Raise(status);
     }
 }
@@ -189,7 +195,7 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle
 {
     ISC_STATUS_ARRAY status;
     TSqlda input(static_cast<int>(m_paramSlots.size()));
-    if (isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
+    if (FbClient().isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
         EDBEngineError::Raise(status);
     if (input->sqld != static_cast<int>(m_paramSlots.size()))
         throw EDatabaseError("The statement takes " + std::to_string(input->sqld) + " parameters but " +
@@ -246,7 +252,8 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle
             break;
         }
     }
-    if (isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect, n ? input.Get() : nullptr))
+    if (FbClient().isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect,
+                                    n ? input.Get() : nullptr))
         EDBEngineError::Raise(status);
 }
 
@@ -276,7 +283,9 @@ void TQuery::OpenCursor(TDatabase& database)
         throw EDatabaseError("The statement returns no result set");
     Execute(database, m_statement, m_transaction);
     BuildColumns();
-    m_liveTable = m_requestLive ? LiveTable() : std::string();
+    m_forwardOnly = m_uniDirectional;
+    m_fetched = 0;
+    m_liveTable = m_requestLive && !m_forwardOnly ? LiveTable() : std::string();
     m_state = dsBrowse;
     m_database = &database;
     database.RegisterQuery(this);
@@ -351,7 +360,7 @@ bool TQuery::FetchRow()
     if (m_allFetched)
         return false;
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, m_statement.Handle(), SqlDialect, m_output.Get());
+    const ISC_STATUS rc = FbClient().isc_dsql_fetch(status, m_statement.Handle(), SqlDialect, m_output.Get());
     if (rc == 100) {
         FinishFetching();
         return false;
@@ -369,7 +378,9 @@ bool TQuery::FetchRow()
             throw;
         }
     }
-    m_rows.Append(m_stage.data());
+    ++m_fetched;
+    if (!m_forwardOnly)
+        m_rows.Append(m_stage.data());
     return true;
 }
 
@@ -394,6 +405,11 @@ void TQuery::First()
 {
     RequireActive();
     CheckBrowseMode();
+    if (m_forwardOnly) {
+        if (m_current > 0)
+            throw EDatabaseError("Operation not allowed on a unidirectional dataset");
+        return;
+    }
     m_current = 0;
     m_eof = RowCount() == 0;
 }
@@ -402,6 +418,13 @@ void TQuery::Next()
 {
     RequireActive();
     CheckBrowseMode();
+    if (m_forwardOnly) {
+        if (!m_eof && FetchRow())
+            ++m_current;
+        else
+            m_eof = true;
+        return;
+    }
     if (m_current + 1 < RowCount() || FetchRow())
         ++m_current;
     else
@@ -413,11 +436,13 @@ int TQuery::RecordCount()
     RequireActive();
     while (FetchRow()) {
     }
-    return static_cast<int>(RowCount());
+    return static_cast<int>(m_forwardOnly ? m_fetched : RowCount());
 }
 
 const char* TQuery::CurrentRowData() const
 {
+    if (m_forwardOnly)
+        return m_fetched > 0 ? m_stage.data() : nullptr;
     if (Editing())
         return m_editRow.Data.data();
     if (m_overlay.Empty())
@@ -438,6 +463,8 @@ std::string TQuery::BlobContents(int fieldIndex) const
 {
     if (!m_fields[static_cast<std::size_t>(fieldIndex)]->Data())
         return std::string();
+    if (m_forwardOnly)
+        return StoredBlob(m_stage.data(), m_current, fieldIndex);
     const TRowOverlay::TRow* row = Editing() ? &m_editRow : m_overlay.Find(m_current);
     std::size_t stored = m_overlay.StoredIndex(m_current);
     if (row) {
@@ -447,13 +474,12 @@ std::string TQuery::BlobContents(int fieldIndex) const
         stored = row->Origin;
     }
     // Inserted records hold every blob they have among their assigned ones.
-    return stored == TRowOverlay::NoRow ? std::string() : StoredBlob(stored, fieldIndex);
+    return stored == TRowOverlay::NoRow ? std::string() : StoredBlob(m_rows.At(stored), stored, fieldIndex);
 }
 
-std::string TQuery::StoredBlob(std::size_t stored, int fieldIndex) const
+std::string TQuery::StoredBlob(const char* row, std::size_t stored, int fieldIndex) const
 {
     const TField& field = *m_fields[static_cast<std::size_t>(fieldIndex)];
-    const char* row = m_rows.At(stored);
     ISC_SHORT null;
     std::memcpy(&null, row + field.m_column.NullOffset, sizeof null);
     if (null < 0)
@@ -473,11 +499,19 @@ std::string TQuery::StoredBlob(std::size_t stored, int fieldIndex) const
 void TQuery::DetachCursor(bool raiseErrors)
 {
     try {
-        while (FetchRow()) {
-        }
-        for (std::size_t row = 0; row < m_rows.Count(); ++row) {
-            for (int field : m_blobFields)
-                StoredBlob(row, field);
+        if (m_forwardOnly) {
+            // Only the current row can be kept.
+            if (!m_eof) {
+                for (int field : m_blobFields)
+                    StoredBlob(m_stage.data(), m_current, field);
+            }
+        } else {
+            while (FetchRow()) {
+            }
+            for (std::size_t row = 0; row < m_rows.Count(); ++row) {
+                for (int field : m_blobFields)
+                    StoredBlob(m_rows.At(row), row, field);
+            }
         }
     } catch (...) {
         if (raiseErrors)
@@ -502,6 +536,8 @@ void TQuery::ReleaseCursor() noexcept
     m_blobs.clear();
     m_rows.Reset(0);
     m_current = 0;
+    m_forwardOnly = false;
+    m_fetched = 0;
     m_active = false;
     m_eof = true;
     m_allFetched = true;

@@ -36,6 +36,11 @@ using TDataSetNotifyEvent = std::function<void(TQuery&)>;
 // assigned, and stays current; Close and Open read the rows again. Moving to another record while
 // editing posts the record when a field was assigned and drops it otherwise; Close discards it.
 // Any other result is read-only: Insert, Append and Edit raise "Cannot modify a read-only dataset".
+//
+// UniDirectional results are read once, front to back: the query keeps only the current row, so
+// a large result costs no more memory than one row. They are read-only; First() after moving
+// raises; when their transaction ends or the connection closes, the current row stays readable
+// and the rows not yet fetched are gone.
 class TQuery
 {
 public:
@@ -51,6 +56,9 @@ public:
     const std::vector<std::string>& SQL() const { return m_sql; }
     bool RequestLive() const { return m_requestLive; }
     void SetRequestLive(bool live) { m_requestLive = live; }
+    // Takes effect at the next Open.
+    bool UniDirectional() const { return m_uniDirectional; }
+    void SetUniDirectional(bool value) { m_uniDirectional = value; }
 
     // Parameters follow the SQL text; a name used twice is one parameter. Values of parameters
     // whose names survive a change of the text are kept.
@@ -102,7 +110,8 @@ private:
     // Field access: the record being edited, else the row shown at the current position.
     const char* CurrentRowData() const;
     std::string BlobContents(int fieldIndex) const;
-    std::string StoredBlob(std::size_t stored, int fieldIndex) const;
+    // The contents of a blob field of a fetched row, read once and kept under the row's number.
+    std::string StoredBlob(const char* row, std::size_t stored, int fieldIndex) const;
 
     // Live editing.
     std::size_t RowCount() const { return m_overlay.Count(m_rows.Count()); }
@@ -132,6 +141,8 @@ private:
     // set; OCTETS columns and binary blobs stay bytes.
     std::string TextFromConnection(std::string text, bool octets) const;
     std::string TextToConnection(const std::string& text, bool octets) const;
+    // Whether the connection's text is the program's own (UTF-8): nothing to convert.
+    bool TextIsUtf8() const;
     std::string NameFromConnection(const char* name, short length) const;
     // Prepares the statement text; output, when given, receives the description of the columns.
     void PrepareStatement(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction,
@@ -147,6 +158,7 @@ private:
     std::string m_databaseName;
     std::vector<std::string> m_sql;
     bool m_requestLive = false;
+    bool m_uniDirectional = false;
     int m_controlsDisabled = 0;
 
     // Parameters: the text they were taken from, the text sent to the server, one entry per "?"
@@ -160,6 +172,9 @@ private:
     bool m_active = false;
     bool m_eof = true;
     bool m_allFetched = true;
+    // Of a unidirectional result: the current row is in m_stage, m_current counts the rows before.
+    bool m_forwardOnly = false;
+    std::size_t m_fetched = 0;
     TDatabase* m_database = nullptr;
     // The text conversion of the connection the rows come from; they stay readable after Close.
     std::shared_ptr<const TTextCodec> m_codec;

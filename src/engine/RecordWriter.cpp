@@ -2,6 +2,7 @@
 
 #include "engine/DBEngineError.h"
 #include "engine/FbBlob.h"
+#include "engine/FbClient.h"
 #include "engine/FbStatement.h"
 #include "engine/SqlQuote.h"
 #include "engine/Sqlda.h"
@@ -14,7 +15,7 @@ int AffectedRows(TFbStatement& statement)
     const char item = isc_info_sql_records;
     char buffer[64];
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_sql_info(status, statement.Handle(), 1, &item, sizeof buffer, buffer))
+    if (FbClient().isc_dsql_sql_info(status, statement.Handle(), 1, &item, sizeof buffer, buffer))
         EDBEngineError::Raise(status);
     if (buffer[0] != isc_info_sql_records)
         return 0;
@@ -23,10 +24,10 @@ int AffectedRows(TFbStatement& statement)
     const char* end = buffer + sizeof buffer;
     while (p + 3 <= end && *p != isc_info_end) {
         const char kind = *p;
-        const auto length = static_cast<short>(isc_vax_integer(p + 1, 2));
+        const auto length = static_cast<short>(FbClient().isc_vax_integer(p + 1, 2));
         if (p + 3 + length > end)
             break;
-        const auto value = static_cast<int>(isc_vax_integer(p + 3, length));
+        const auto value = static_cast<int>(FbClient().isc_vax_integer(p + 3, length));
         if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count ||
             kind == isc_info_req_delete_count)
             count += value;
@@ -85,11 +86,12 @@ int TRecordWriter::Run(isc_db_handle* database, isc_tr_handle* transaction, cons
     statement.Allocate(database);
     ISC_STATUS_ARRAY status;
     const std::string text = m_codec != nullptr ? m_codec->ToConnection(sql) : sql;
-    if (isc_dsql_prepare(status, transaction, statement.Handle(), 0, text.c_str(), SqlDialect, nullptr))
+    if (FbClient().isc_dsql_prepare(status, transaction, statement.Handle(), 0, text.c_str(), SqlDialect,
+                                    nullptr))
         EDBEngineError::Raise(status);
     const int count = static_cast<int>(items.size());
     TSqlda input(count);
-    if (isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
+    if (FbClient().isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
         EDBEngineError::Raise(status);
     input->sqld = static_cast<ISC_SHORT>(count);
 
@@ -120,7 +122,8 @@ int TRecordWriter::Run(isc_db_handle* database, isc_tr_handle* transaction, cons
             var.sqlind = &present;
         }
     }
-    if (isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect, count ? input.Get() : nullptr))
+    if (FbClient().isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect,
+                                    count ? input.Get() : nullptr))
         EDBEngineError::Raise(status);
     return AffectedRows(statement);
 }

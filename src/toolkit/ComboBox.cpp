@@ -69,8 +69,10 @@ TComboBox::TComboBox(TComponent* owner)
     // A click on the list means a choice, which the activated signal reports.
     SetMouseClicks(false);
     m_items = std::make_unique<TItems>(m_combo);
-    m_combo->setEditable(true);
-    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    // Built from a description, the combo gets its style there: the edit line of the default
+    // style, costly to make, is made only if it is still wanted once loading ends.
+    if (owner == nullptr || !(owner->ComponentState() & csLoading))
+        ApplyStyle();
     m_combo->setItemDelegate(new TItemHeightDelegate(m_itemHeight, m_combo));
     QObject::connect(m_combo, &QComboBox::activated, m_combo,
                      [this](int) { Application().Guard([&] { Click(); }); });
@@ -89,10 +91,22 @@ TStrings& TComboBox::Items()
 void TComboBox::SetStyle(TComboBoxStyle style)
 {
     m_style = style;
+    if (!(ComponentState() & csLoading))
+        ApplyStyle();
+}
+
+void TComboBox::Loaded()
+{
+    TWinControl::Loaded();
+    ApplyStyle();
+}
+
+void TComboBox::ApplyStyle()
+{
     const QSignalBlocker quiet(m_combo);
     const int index = m_combo->currentIndex();
-    m_combo->setEditable(style == csDropDown);
-    if (style == csDropDown)
+    m_combo->setEditable(m_style == csDropDown);
+    if (m_style == csDropDown)
         m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setCurrentIndex(index);
 }

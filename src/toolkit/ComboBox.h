@@ -39,6 +39,8 @@ public:
 
     QComboBox* Combo() const { return m_combo; }
 
+    void Loaded() override;
+
 protected:
     void FontChanged() override;
     void ColorChanged() override { FontChanged(); }
@@ -46,6 +48,9 @@ protected:
 
 private:
     class TItems;
+
+    // Makes the Qt combo editable for csDropDown, not for csDropDownList.
+    void ApplyStyle();
 
     QComboBox* m_combo;
     std::unique_ptr<TItems> m_items;

@@ -6,6 +6,7 @@
 
 #include "editor/CatalogReader.h"
 #include "editor/ChangeWriter.h"
+#include "editor/RecordText.h"
 #include "engine/Query.h"
 #include "engine/SqlQuote.h"
 #include "support/Command.h"
@@ -117,6 +118,23 @@ void PrintTo(const TrapCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// The grantees a distinct select over every row of RDB$USER_PRIVILEGES gives, by name, then kind.
+std::vector<TGrantee> DistinctGrantees(const std::string& alias)
+{
+    std::string kinds;
+    for (int i = 0; i < GranteeKindCount; ++i)
+        kinds += (i == 0 ? "" : ", ") + std::to_string(GranteeKinds[i].Code);
+    TQuery query;
+    query.SetDatabaseName(alias);
+    query.SQL() = {"select distinct rdb$user, rdb$user_type from rdb$user_privileges",
+                   "where rdb$user_type in (" + kinds + ") order by 1, 2"};
+    query.Open();
+    std::vector<TGrantee> grantees;
+    for (; !query.Eof(); query.Next())
+        grantees.push_back(TGrantee{query.Fields(0).AsString(), query.Fields(1).AsInteger()});
+    return grantees;
+}
+
 class CatalogTruthTest : public TDatabaseTest
 {
 protected:
@@ -180,7 +198,14 @@ TEST_P(TrapTest, LoadShowsAndApplyWritesTheTruth)
                 SetAcc(List, i, edit.Letter, edit.Value, "SYSDBA");
         }
     }
-    TChangeWriter("T").Apply(List, c.grantee, "SYSDBA");
+    const std::vector<TRecordRows> written = TChangeWriter("T").Apply(List, c.grantee, "SYSDBA").Written;
+
+    // The window settles the list with the rows read back instead of loading it again: the same.
+    SettleAcc(List, written, "SYSDBA");
+    TAccList fresh;
+    TCatalogReader("T").LoadPrivileges(c.grantee, "SYSDBA", fresh);
+    EXPECT_EQ(RecordTexts(List), RecordTexts(fresh));
+    EXPECT_TRUE(List.Touched().empty());
 
     Rows expected = before;
     for (const std::string& row : c.removed)
@@ -306,6 +331,27 @@ TEST_F(CatalogTruthTest, GranteesOfEveryKindAreListedOncePerKind)
     EXPECT_EQ(TCatalogReader("T").TypedGrantee("NEWBIE"), (TGrantee{"NEWBIE", GranteeUser}));
 }
 
+// The user list walks RDB$USER's index from name to name instead of reading every row: it still
+// gives what a distinct select gives, also past a thousand names, which take it more than one
+// statement, and for names with more than one kind.
+TEST_F(CatalogTruthTest, GranteeListIsTheCatalogsDistinctGrantees)
+{
+    TTestDatabase manyUsers(Dir,
+                            "CREATE TABLE T (ID INTEGER);\nCOMMIT;\n"
+                            "SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1050) DO "
+                            "BEGIN EXECUTE STATEMENT 'GRANT SELECT ON T TO U' || LPAD(I, 4, '0'); "
+                            "I = I + 1; END END^\nSET TERM ; ^\n",
+                            TTestDatabase::Embedded, "many.fdb");
+    Aliases.Add("MANY", manyUsers.Path());
+    Login.Accept();
+    for (const auto& [alias, count] : {std::pair{"T", 9u}, {"MANY", 1052u}}) {
+        std::vector<TGrantee> listed;
+        TCatalogReader(alias).LoadUsers(listed);
+        EXPECT_EQ(listed, DistinctGrantees(alias)) << alias;
+        EXPECT_EQ(listed.size(), count) << alias;
+    }
+}
+
 class DemoCatalogTest : public TDatabaseTest
 {
 };
@@ -323,6 +369,10 @@ TEST_F(DemoCatalogTest, OwnersGridListsOnlyTheGridsObjects)
         << output;
     Aliases.Add("DEMO", Dir.File("demo") + "/demo.fdb");
     Login.Accept();
+
+    std::vector<TGrantee> grantees;
+    TCatalogReader("DEMO").LoadUsers(grantees);
+    EXPECT_EQ(grantees, DistinctGrantees("DEMO"));
 
     TAccList objects;
     TCatalogReader("DEMO").LoadObjects(objects);

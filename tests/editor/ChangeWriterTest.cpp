@@ -263,7 +263,7 @@ TEST_F(ChangeWriterTest, ObjectsChangedMeanwhileAreLeftAlone)
     ASSERT_EQ(result.Stale.size(), 1u);
     EXPECT_EQ(result.Stale[0]->ObjName, "ACCOUNTS");
     ASSERT_EQ(result.Written.size(), 1u);
-    EXPECT_EQ(result.Written[0]->ObjName, "ORDERS");
+    EXPECT_EQ(List.Items(result.Written[0].Index).ObjName, "ORDERS");
     Rows expected = JohnAtStart;
     expected.erase("ACCOUNTS S SYSDBA 0 ");
     expected.insert("ORDERS D SYSDBA 1 ");
@@ -320,12 +320,71 @@ TEST_F(ChangeWriterTest, RefusedStatementRollsBackEverything)
     EXPECT_FALSE(Session().FindDatabase("W")->InTransaction());
 }
 
-TEST_F(ChangeWriterTest, TellsWhetherAUserHasGranted)
+// Before a revoke the window asks whether the managed user granted anything on the objects it
+// takes privileges from; one indexed row answers.
+TEST_F(ChangeWriterTest, TellsWhetherAUserHasGrantedOnTheObjects)
 {
-    EXPECT_TRUE(Writer.HasGranted("ALICE"));
-    EXPECT_TRUE(Writer.HasGranted("SYSDBA"));
-    EXPECT_FALSE(Writer.HasGranted("JOHN"));
-    EXPECT_FALSE(Writer.HasGranted("ALICE' or 'a'='a"));
+    Load("JOHN");
+    struct Case
+    {
+        const char* user;
+        std::vector<const char*> objects;
+        bool granted;
+    };
+    const Case cases[] = {
+        {"ALICE", {"ITEMS"}, true},
+        {"ALICE", {"ACCOUNTS", "ORDERS"}, false},
+        {"ALICE", {"ACCOUNTS", "ITEMS"}, true},
+        {"SYSDBA", {"ACCOUNTS"}, true},
+        {"JOHN", {"ACCOUNTS", "ITEMS", "ORDERS"}, false},
+        {"ALICE' or 'a'='a", {"ITEMS"}, false},
+        {"ALICE", {}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<const TAccRec*> objects;
+        for (const char* name : c.objects)
+            objects.push_back(FindAcc(List, name, ObjTypeRelation));
+        EXPECT_EQ(Writer.HasGranted(c.user, objects), c.granted) << c.user << " " << c.objects.size();
+    }
+}
+
+// What counts as a revoke: switching off a grant of one's own or its grant option; a grant, an edit
+// undone or another grantor's mark does not.
+TEST_F(ChangeWriterTest, RevokesAreTheChangesThatTakeAway)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ChangeWriterTest&)> edit;
+        std::vector<std::string> revoked;
+    };
+    const Case cases[] = {
+        {"Grant", [](ChangeWriterTest& t) { t.Set("ACCOUNTS", 'I', true); }, {}},
+        {"EditedBack",
+         [](ChangeWriterTest& t) {
+             t.Set("ACCOUNTS", 'S', false);
+             t.Set("ACCOUNTS", 'S', true);
+         },
+         {}},
+        {"AnotherGrantors", [](ChangeWriterTest& t) { t.Set("ITEMS", 'S', false); }, {}},
+        {"SwitchedOff", [](ChangeWriterTest& t) { t.Set("ACCOUNTS", 'S', false); }, {"ACCOUNTS"}},
+        {"GrantOptionOff", [](ChangeWriterTest& t) { t.Set("ORDERS", 'G', false); }, {"ORDERS"}},
+        {"GrantOptionOn", [](ChangeWriterTest& t) { t.Set("ACCOUNTS", 'G', true); }, {}},
+        {"UsageOff",
+         [](ChangeWriterTest& t) {
+             t.Set("SEQ", 'X', false);
+             t.Set("ORDERS", 'D', true);
+         },
+         {"SEQ"}},
+    };
+    for (const Case& c : cases) {
+        Load("JOHN");
+        c.edit(*this);
+        std::vector<std::string> revoked;
+        for (const TAccRec* rec : TChangeWriter::Revoked(List, "SYSDBA"))
+            revoked.push_back(rec->ObjName);
+        EXPECT_EQ(revoked, c.revoked) << c.name;
+    }
 }
 
 } // namespace

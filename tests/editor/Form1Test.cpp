@@ -5,7 +5,10 @@
 
 #include "components/ComponentKinds.h"
 #include "components/Text3DPanel.h"
+#include "editor/CatalogReader.h"
+#include "editor/ChangeWriter.h"
 #include "editor/LoginPrompt.h"
+#include "editor/RecordText.h"
 #include "engine/Session.h"
 #include "engine/SqlQuote.h"
 #include "service/DBxServc.h"
@@ -614,29 +617,65 @@ TEST_F(Form1Test, ApplyWritesTheEditsAndReloads)
     EXPECT_FALSE(LoadedFlag(form.AccList.Items(RowAccounts), 'S'));
 }
 
+// ALICE granted select on ITEMS to JOHN: taking it from her is what asks first; a grant to her
+// does not.
+// After an apply the grid is read back only where it changed, and is then exactly what a fresh load
+// gives, record by record, edits that changed nothing included; the next apply starts from there.
+TEST_F(Form1Test, AfterApplyTheGridIsWhatAFreshLoadGives)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    ManageJohn();
+    DoubleClick(ColInsert, RowAccounts);
+    DoubleClick(ColGrant, RowAccounts);
+    DoubleClick(ColDelete, RowItems); // on and off again: its grantor is now SYSDBA
+    DoubleClick(ColDelete, RowItems);
+    DoubleClick(ColSelect, RowItems); // ALICE's: refused
+    DoubleClick(ColExecute, RowProc1);
+    Click("Button3D3");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ACCOUNTS S SYSDBA 0", "ACCOUNTS I SYSDBA 0", "ITEMS S ALICE 1"}));
+
+    TAccList fresh;
+    TCatalogReader("A").LoadPrivileges(form.ManagedGrantee(), "SYSDBA", fresh);
+    EXPECT_EQ(RecordTexts(form.AccList), RecordTexts(fresh));
+    EXPECT_TRUE(TChangeWriter("A").Statements(form.AccList, form.ManagedGrantee(), "SYSDBA").empty());
+
+    DoubleClick(ColSelect, RowAccounts);
+    Click("Button3D3");
+    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ACCOUNTS I SYSDBA 0", "ITEMS S ALICE 1"}));
+    TCatalogReader("A").LoadPrivileges(form.ManagedGrantee(), "SYSDBA", fresh);
+    EXPECT_EQ(RecordTexts(form.AccList), RecordTexts(fresh));
+}
+
 TEST_F(Form1Test, ApplyWarnsAboutSubgrantedUsers)
 {
     MakeWindowDatabase("A");
     TForm1& form = Open();
     Connect("A", "SYSDBA");
     Choose(form.cb_user, "ALICE");
-    const Rows aliceAtStart = RowsOf("ALICE");
+    Rows expected = RowsOf("ALICE");
     DoubleClick(ColInsert, RowAccounts);
+    Click("Button3D3");
+    EXPECT_TRUE(Messages().empty());
+    expected.insert("ACCOUNTS I SYSDBA 0");
+    EXPECT_EQ(RowsOf("ALICE"), expected);
 
     // Cancel: nothing written, the edit stays.
+    DoubleClick(ColSelect, RowItems);
     Click("Button3D3");
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].Text,
               "Changing access rights to user \"ALICE\"\r\nwill affect rights of subgranted user(s)!!!");
     EXPECT_EQ(Messages()[0].Buttons, mbOKCancel);
-    EXPECT_EQ(RowsOf("ALICE"), aliceAtStart);
-    EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins);
+    EXPECT_EQ(RowsOf("ALICE"), expected);
+    EXPECT_FALSE(form.AccList.Items(RowItems).Sel);
 
     Prompts->QueueAnswer(mrOk);
     Click("Button3D3");
     EXPECT_EQ(Messages().size(), 2u);
-    Rows expected = aliceAtStart;
-    expected.insert("ACCOUNTS I SYSDBA 0");
+    expected.erase("ITEMS S SYSDBA 1");
     EXPECT_EQ(RowsOf("ALICE"), expected);
 }
 

@@ -129,6 +129,45 @@ TEST_F(QueryTest, RowsAreFetchedOnceAndWalkedAgainFromFirst)
     EXPECT_EQ(query.RecordCount(), 2);
 }
 
+// A unidirectional result is read once, front to back: the same values, blobs and NULLs, and
+// nothing to go back to or to edit.
+TEST_F(QueryTest, UniDirectionalRowsAreReadOnceFrontToBack)
+{
+    TQuery query;
+    query.SetUniDirectional(true);
+    query.SetRequestLive(true);
+    OpenSql(query, "select ID, NAME, NOTE from T order by ID");
+    query.First();
+    EXPECT_FALSE(query.CanModify());
+    EXPECT_EQ(ErrorOf([&] { query.Edit(); }), "Cannot modify a read-only dataset");
+    std::string seen;
+    for (; !query.Eof(); query.Next())
+        seen += query.Fields(1).AsString() + "/" + query.Fields(2).AsString() + ";";
+    EXPECT_EQ(seen, "one/first;two/;three/third;");
+    EXPECT_EQ(query.Fields(0).AsInteger(), 3) << "Eof stays on the last row";
+    EXPECT_EQ(query.RecordCount(), 3);
+    EXPECT_EQ(ErrorOf([&] { query.First(); }), "Operation not allowed on a unidirectional dataset");
+
+    query.Close();
+    OpenSql(query, "select ID from T where ID < 0");
+    EXPECT_TRUE(query.Eof());
+    EXPECT_TRUE(query.Fields(0).IsNull());
+    EXPECT_EQ(query.RecordCount(), 0);
+}
+
+// Text fields read in place give what AsString gives; other types have no text in place.
+TEST_F(QueryTest, TextViewIsTheTextWhereItLies)
+{
+    TQuery query;
+    OpenSql(query, "select C_CHAR, C_VARCHAR, C_INT from T_TYPES order by ID");
+    EXPECT_EQ(query.Fields(0).TextView(), "ab");
+    EXPECT_EQ(query.Fields(1).TextView(), " x  ");
+    EXPECT_EQ(ErrorOf([&] { query.Fields(2).TextView(); }), "Cannot access field 'C_INT' as type String");
+    query.Next();
+    EXPECT_TRUE(query.Fields(0).TextView().empty());
+    EXPECT_TRUE(query.Fields(1).TextView().empty());
+}
+
 TEST_F(QueryTest, EmptyResultIsEofAtOnce)
 {
     TQuery query;

@@ -1,10 +1,13 @@
 #include "engine/Session.h"
 #include "engine/DBEngineError.h"
+#include "engine/Query.h"
 #include "support/DatabaseTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -115,6 +118,71 @@ TEST_F(SessionTest, CancelledLoginLeavesTheDatabaseClosed)
 
     Session().SetLoginHook(nullptr);
     EXPECT_EQ(ErrorOf([&] { db->Open(); }), "Cannot connect to database 'EMP'") << "no hook cancels too";
+}
+
+// Reopen logs in anew as Close and Open would: the new login's user, the old transaction rolled
+// back, queries keeping their rows, and after a cancelled login a closed connection. The new
+// connection is made while the old one is open, and the old one is gone afterwards.
+TEST_F(SessionTest, ReopenLogsInAnewBeforeTheOldConnectionGoes)
+{
+    TTestDatabase database(Dir, "CREATE TABLE T (ID INTEGER);\nCOMMIT;\nGRANT SELECT ON T TO PUBLIC;\n");
+    Aliases.Add("EMP", database.Path());
+    Login.Accept();
+    EXPECT_EQ(CurrentUser("EMP"), "SYSDBA");
+    TDatabase* db = Session().FindDatabase("EMP");
+    auto count = [](const std::string& sql) {
+        TQuery query;
+        query.SetDatabaseName("EMP");
+        query.SQL() = {sql};
+        query.Open();
+        return query.Fields(0).AsInteger();
+    };
+    TQuery kept;
+    kept.SetDatabaseName("EMP");
+    kept.SQL() = {"select rdb$relation_name from rdb$relations"};
+    kept.Open();
+    db->StartTransaction();
+    TQuery insert;
+    insert.SetDatabaseName("EMP");
+    insert.SQL() = {"insert into T values (1)"};
+    insert.ExecSQL();
+
+    bool openDuringLogin = false;
+    Session().SetLoginHook([&](const std::string&, std::string& user, std::string&) {
+        openDuringLogin = db->Connected();
+        user = "BOB";
+        return true;
+    });
+    db->Reopen();
+    EXPECT_TRUE(openDuringLogin);
+    EXPECT_EQ(CurrentUser("EMP"), "BOB");
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(count("select count(*) from T"), 0);
+    EXPECT_EQ(kept.RecordCount(), count("select count(*) from rdb$relations"));
+    EXPECT_EQ(count("select count(*) from mon$attachments where mon$system_flag = 0"), 1);
+
+    Session().SetLoginHook(nullptr);
+    EXPECT_EQ(ErrorOf([&] { db->Reopen(); }), "Cannot connect to database 'EMP'");
+    EXPECT_FALSE(db->Connected());
+}
+
+// The client library is loaded at the first connection, later than the session, and tears itself
+// down at exit before the session goes: a program that ends with a connection open ends cleanly.
+// Run in a process of its own, where nothing has loaded the library yet.
+TEST_F(SessionTest, EndingWithAConnectionOpenEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TTestDatabase database(Dir, "");
+    Aliases.Add("EMP", database.Path());
+    EXPECT_EXIT(
+        {
+            Login.Accept();
+            CurrentUser("EMP");
+            // That process ends here, without removing what its test made.
+            std::filesystem::remove_all(std::filesystem::path(Dir.File("")).parent_path());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SessionTest, TableNamesListTablesAndViewsOnly)

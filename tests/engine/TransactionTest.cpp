@@ -103,6 +103,26 @@ TEST_F(TransactionTest, RowsOfAnEndedTransactionStayReadable)
     }
 }
 
+// A unidirectional query keeps only its current row, blob and all; the rows it had not fetched
+// end with its transaction.
+TEST_F(TransactionTest, UniDirectionalQueryKeepsItsCurrentRowWhenItsTransactionEnds)
+{
+    EXPECT_EQ(Count(), 2000);
+    TDatabase* db = Session().FindDatabase("DB");
+    db->StartTransaction();
+    TQuery query;
+    query.SetDatabaseName("DB");
+    query.SetUniDirectional(true);
+    query.SQL() = {"select ID, NOTE from T order by ID"};
+    query.Open();
+    query.Next();
+    db->Commit();
+    EXPECT_EQ(query.Fields(0).AsInteger(), 2);
+    EXPECT_EQ(query.Fields(1).AsString(), "note 2");
+    query.Next();
+    EXPECT_TRUE(query.Eof());
+}
+
 TEST_F(TransactionTest, RowsAndBlobsOfAClosedConnectionStayReadable)
 {
     TQuery query;

@@ -54,6 +54,30 @@ TEST_F(InputsTest, ComboBoxListChoosesOnlyByTheUser)
     EXPECT_EQ(combo->Text(), "");
 }
 
+// Built while its owner loads, a combo box takes its style when loading ends: the default style
+// gets its edit line then, and a list box never makes one. Made by code it has its style at once.
+TEST_F(InputsTest, ComboBoxTakesItsStyleWhenLoadingEnds)
+{
+    struct Case
+    {
+        const char* what;
+        bool list;
+    };
+    for (const Case& c : {Case{"default style", false}, Case{"list box", true}}) {
+        TComponent owner(nullptr);
+        owner.BeginLoading();
+        auto* combo = new TComboBox(&owner);
+        combo->BeginLoading();
+        if (c.list)
+            combo->SetStyle(csDropDownList);
+        EXPECT_EQ(combo->Combo()->lineEdit(), nullptr) << c.what;
+        combo->Loaded();
+        EXPECT_EQ(combo->Combo()->isEditable(), !c.list) << c.what;
+        EXPECT_EQ(combo->Style(), c.list ? csDropDownList : csDropDown) << c.what;
+    }
+    EXPECT_TRUE(Place<TComboBox>(10, 10, 113, 19)->Combo()->isEditable());
+}
+
 TEST_F(InputsTest, EditHoldsUnicodeText)
 {
     auto* edit = Place<TEdit>(10, 10, 109, 19);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using BenchClock = std::chrono::steady_clock;
@@ -28,6 +29,55 @@ inline void PrintTimes(const char* label, const std::vector<double>& times)
 {
     std::printf("%-36s median %8.1f ms   min %8.1f   max %8.1f\n", label, Median(times),
                 *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
+}
+
+// Runs a and b in pairs, runs of them after warmUp pairs that do not count, alternating which goes
+// first so that the machine's drift falls on both alike; returns the counted results pair by pair.
+template <class A, class B> auto RunPairs(int runs, int warmUp, A a, B b)
+{
+    using TResultA = decltype(a());
+    using TResultB = decltype(b());
+    std::vector<std::pair<TResultA, TResultB>> pairs;
+    for (int i = -warmUp; i < runs; ++i) {
+        TResultA resultA{};
+        TResultB resultB{};
+        if (i % 2 != 0) {
+            resultB = b();
+            resultA = a();
+        } else {
+            resultA = a();
+            resultB = b();
+        }
+        if (i >= 0)
+            pairs.emplace_back(std::move(resultA), std::move(resultB));
+    }
+    return pairs;
+}
+
+// Paired times of two sides, and each pair's ratio a/b.
+struct TPairedTimes
+{
+    std::vector<double> A;
+    std::vector<double> B;
+    std::vector<double> Ratios;
+};
+
+inline TPairedTimes PairedTimes(const std::vector<std::pair<double, double>>& pairs)
+{
+    TPairedTimes times;
+    for (const auto& [a, b] : pairs) {
+        times.A.push_back(a);
+        times.B.push_back(b);
+        times.Ratios.push_back(a / b);
+    }
+    return times;
+}
+
+// The last line of a benchmark: the median of the pairs' ratios against its goal.
+inline void PrintRatio(const char* what, double ratio, double goal)
+{
+    std::printf("ratio %s %.2f (median of pairs; goal <= %.2f): %s\n", what, ratio, goal,
+                ratio <= goal ? "met" : "NOT met");
 }
 
 // The one optional argument of a benchmark: how many timed runs.

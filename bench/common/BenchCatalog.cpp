@@ -13,11 +13,11 @@
 #include <fstream>
 #include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 const char* const TBenchCatalog::User = "BENCH_USER";
-const char* const TBenchCatalog::Alias = "GRANTGRID_BENCH";
 
 namespace {
 
@@ -54,7 +54,14 @@ std::string EnvValue(const char* name)
     return value ? std::string(value) : std::string();
 }
 
-std::string CacheDirectory()
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+std::string BenchCacheDirectory()
 {
     std::string base = EnvValue("XDG_CACHE_HOME");
     if (base.empty()) {
@@ -66,19 +73,18 @@ std::string CacheDirectory()
     return base + "/grantgrid-bench";
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
-
-TBenchCatalog::TBenchCatalog()
-    : m_dir(CacheDirectory()), m_path(m_dir + "/catalog-v" + std::to_string(GeneratorVersion) + ".fdb")
+TBenchCatalog::TBenchCatalog(int tables)
+    : m_tables(tables), m_dir(BenchCacheDirectory()),
+      m_path(m_dir + "/catalog-v" + std::to_string(GeneratorVersion) + "-" + std::to_string(tables) + ".fdb")
 {
     // The path reaches an alias file line by line; a line break in it would add keys of its own.
     if (m_path.find_first_of("\r\n") != std::string::npos)
         throw std::runtime_error("The cache path holds a line break: " + m_path);
+}
+
+std::string TBenchCatalog::Alias() const
+{
+    return "GRANTGRID_BENCH_" + std::to_string(m_tables);
 }
 
 std::string TBenchCatalog::TableName(int index)
@@ -132,47 +138,57 @@ void TBenchCatalog::Build(const std::string& path, std::ostream& progress) const
     // Objects must be committed before they can be granted on: one transaction for each step.
     TFbTransaction ddl;
     ddl.Start(database.Handle(), TFbTransaction::ReadWrite);
-    for (int i = 0; i < TableCount; ++i)
+    for (int i = 0; i < TableCount(); ++i)
         FbExecImmediate(database.Handle(), ddl.Handle(),
                         "CREATE TABLE " + QuoteSqlIdentifier(TableName(i)) +
                             " (ID INTEGER, NOTE VARCHAR(40))");
-    for (int i = 0; i < ProcedureCount; ++i)
+    for (int i = 0; i < ProcedureCount(); ++i)
         FbExecImmediate(database.Handle(), ddl.Handle(),
                         "CREATE PROCEDURE " + QuoteSqlIdentifier(ProcedureName(i)) +
                             " RETURNS (R INTEGER) AS BEGIN R = 1; SUSPEND; END");
     ddl.Commit();
-    progress << "  " << TableCount << " tables and " << ProcedureCount << " procedures in "
+    progress << "  " << TableCount() << " tables and " << ProcedureCount() << " procedures in "
              << SecondsSince(start) << " s\n";
 
     const std::string grantee = QuoteSqlIdentifier(User);
     TFbTransaction grants;
     grants.Start(database.Handle(), TFbTransaction::ReadWrite);
-    for (int i = 0; i < TableCount; ++i) {
+    for (int i = 0; i < TableCount(); ++i) {
         if (i % UngrantedEvery == UngrantedEvery - 1)
             continue;
         FbExecImmediate(database.Handle(), grants.Handle(),
                         "GRANT SELECT, INSERT, UPDATE, DELETE, REFERENCES ON " +
                             QuoteSqlIdentifier(TableName(i)) + " TO " + grantee);
     }
-    for (int i = 0; i < ProcedureCount; ++i)
+    for (int i = 0; i < ProcedureCount(); ++i)
         FbExecImmediate(database.Handle(), grants.Handle(),
                         "GRANT EXECUTE ON PROCEDURE " + QuoteSqlIdentifier(ProcedureName(i)) + " TO " +
                             grantee);
     grants.Commit();
     database.Detach();
-    progress << "  " << PrivilegeRows << " privilege rows; built in " << SecondsSince(start) << " s\n";
+    progress << "  " << PrivilegeRows() << " privilege rows; built in " << SecondsSince(start) << " s\n";
 }
 
-void TBenchCatalog::UseAliasFile() const
+void TBenchCatalog::UseAliasFile(const std::vector<TBenchCatalog>& catalogs)
 {
-    fs::create_directories(m_dir);
-    const std::string file = m_dir + "/aliases.conf";
+    const std::string dir = BenchCacheDirectory();
+    fs::create_directories(dir);
+    const std::string file = dir + "/aliases-" + std::to_string(getpid()) + ".conf";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << "[" << Alias << "]\nDRIVER=INTRBASE\nSERVER NAME=" << m_path
-            << "\nUSER NAME=SYSDBA\nCHARSET=WIN1251\n";
+        for (const TBenchCatalog& catalog : catalogs)
+            out << "[" << catalog.Alias() << "]\nDRIVER=INTRBASE\nSERVER NAME=" << catalog.Path()
+                << "\nUSER NAME=SYSDBA\nCHARSET=WIN1251\n";
         if (!out)
             throw std::runtime_error("Cannot write " + file);
     }
     setenv("GRANTGRID_ALIASES", file.c_str(), 1);
+    // Read at every look-up: it stays until the process ends.
+    static std::vector<std::string> written;
+    if (written.empty())
+        std::atexit([] {
+            for (const std::string& path : written)
+                std::remove(path.c_str());
+        });
+    written.push_back(file);
 }

@@ -1,0 +1,112 @@
+// Times the window's apply of one changed cell against a reload of the same user, the standard
+// catalog's 50,000-row user, in one process, in pairs whose order alternates; each apply switches
+// the cell the other way, so grants and revokes alternate, and the cell is left as it was found.
+// Prints both medians and the ratio. See bench/README.md.
+
+#include "BenchCatalog.h"
+#include "BenchSupport.h"
+#include "BenchWindow.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int WarmUpRuns = 2;
+constexpr int DefaultRuns = 15;
+constexpr double RatioGoal = 1.10;
+
+// Switches one cell as a double click does, and applies.
+void SwitchAndApply(TForm1& form, int row)
+{
+    SetAcc(form.AccList, row, 'S', !GetAcc(form.AccList, row, 'S'), form.lb_user->Caption());
+    form.SG->Repaint();
+    form.Button3D3Click(nullptr);
+}
+
+// Leaves the catalog as it was found, which the other benchmarks count on, whatever happens.
+class TRestoreCell
+{
+public:
+    TRestoreCell(TForm1& form, int row) : m_form(form), m_row(row), m_value(GetAcc(form.AccList, row, 'S')) {}
+    ~TRestoreCell()
+    {
+        try {
+            if (GetAcc(m_form.AccList, m_row, 'S') != m_value)
+                SwitchAndApply(m_form, m_row);
+        } catch (...) {
+            std::fprintf(stderr, "apply_bench: the cell could not be set back\n");
+        }
+    }
+    TRestoreCell(const TRestoreCell&) = delete;
+    TRestoreCell& operator=(const TRestoreCell&) = delete;
+
+private:
+    TForm1& m_form;
+    int m_row;
+    bool m_value;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const int runs = RunsArgument(argc, argv, "apply_bench", DefaultRuns);
+        const TBenchCatalog catalog;
+        catalog.Prepare(std::cout);
+        TBenchCatalog::UseAliasFile({catalog});
+        TBenchWindow window(argc, argv);
+        TForm1& form = window.Form();
+        window.Choose(form.cb_alias, catalog.Alias());
+        window.Choose(form.cb_user, TBenchCatalog::User);
+        Expect(form.AccList.Count() == catalog.TableCount() + catalog.ProcedureCount(), "records");
+        // The first table's select, granted by SYSDBA.
+        const int row = 0;
+        Expect(*form.AccList.Items(row).Grantor('S') == "SYSDBA", "SYSDBA's cell");
+        const TRestoreCell restore(form, row);
+
+        // Each apply's time, and whether it granted.
+        std::vector<std::pair<bool, double>> applies;
+        auto apply = [&] {
+            // As a double click switches it.
+            const bool value = !GetAcc(form.AccList, row, 'S');
+            SetAcc(form.AccList, row, 'S', value, form.lb_user->Caption());
+            form.SG->Repaint();
+            const auto start = BenchClock::now();
+            form.Button3D3Click(nullptr);
+            TBenchWindow::Paint();
+            const double ms = MillisecondsSince(start);
+            window.CheckQuiet();
+            Expect(GetAcc(form.AccList, row, 'S') == value && form.AccList.Touched().empty(), "applied");
+            applies.emplace_back(value, ms);
+            return ms;
+        };
+        auto reload = [&] {
+            const auto start = BenchClock::now();
+            form.Button3D4Click(nullptr);
+            TBenchWindow::Paint();
+            return MillisecondsSince(start);
+        };
+
+        const TPairedTimes times = PairedTimes(RunPairs(runs, WarmUpRuns, apply, reload));
+        std::vector<double> grants;
+        std::vector<double> revokes;
+        for (auto at = applies.end() - runs; at != applies.end(); ++at)
+            (at->first ? grants : revokes).push_back(at->second);
+        std::printf("%d pairs after %d warm-up pairs; %d records, %d privilege rows of %s (embedded)\n", runs,
+                    WarmUpRuns, form.AccList.Count(), catalog.PrivilegeRows(), TBenchCatalog::User);
+        PrintTimes("apply of one changed cell", times.A);
+        PrintTimes("  of which grants", grants);
+        PrintTimes("  of which revokes", revokes);
+        PrintTimes("reload of the same user", times.B);
+        PrintRatio("apply/reload", Median(times.Ratios), RatioGoal);
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "apply_bench: " << e.what() << "\n";
+        return 1;
+    }
+}

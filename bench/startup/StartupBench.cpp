@@ -1,0 +1,75 @@
+// Times the program's start-up, from starting the process to its window's first paint, against a
+// plain Qt window of the same size, each in processes of its own, in pairs whose order alternates.
+// Prints both medians and the ratio. See bench/README.md.
+
+#include "BenchCatalog.h"
+#include "BenchSupport.h"
+#include "ChildProcess.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int DefaultRuns = 21;
+constexpr int WarmUpRuns = 2;
+constexpr double RatioGoal = 1.25;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const int runs = RunsArgument(argc, argv, "startup_bench", DefaultRuns);
+        // Without a screen unless one is asked for; an alias file that lists one alias and is sound.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        const std::string folder = ProgramFolder();
+        // The window lists the aliases at start; none is opened.
+        const TBenchCatalog catalog;
+        TBenchCatalog::UseAliasFile({catalog});
+
+        const std::vector<std::string> program{folder + "/startup_window"};
+        const std::vector<std::string> empty{folder + "/startup_empty"};
+        // Each child reports when it reached main, was started up, had built its window and painted.
+        std::vector<std::vector<double>> programPhases(4);
+        std::vector<std::vector<double>> emptyPhases(4);
+        auto phases = [](const TChildRun& run, std::vector<std::vector<double>>& into) {
+            std::istringstream in(run.Report);
+            double last = 0;
+            for (std::vector<double>& phase : into) {
+                double at = 0;
+                in >> at;
+                phase.push_back(at - last);
+                last = at;
+            }
+        };
+        std::vector<std::pair<double, double>> pairs;
+        for (const auto& [a, b] : RunPairs(
+                 runs, WarmUpRuns, [&] { return RunChild(program); }, [&] { return RunChild(empty); })) {
+            pairs.emplace_back(a.ReadyMs, b.ReadyMs);
+            phases(a, programPhases);
+            phases(b, emptyPhases);
+        }
+        const TPairedTimes times = PairedTimes(pairs);
+        std::printf("%d pairs after %d warm-up pairs, QT_QPA_PLATFORM=%s\n", runs, WarmUpRuns,
+                    std::getenv("QT_QPA_PLATFORM"));
+        PrintTimes("start-up to first paint", times.A);
+        PrintTimes("empty Qt window of the same size", times.B);
+        const char* names[] = {"to main (loading the program)", "Qt and the fonts set up", "window built",
+                               "first paint"};
+        std::printf("median ms of each step, start-up / empty window:\n");
+        for (std::size_t i = 0; i < programPhases.size(); ++i)
+            std::printf("  %-36s %6.1f / %6.1f\n", names[i], Median(programPhases[i]),
+                        Median(emptyPhases[i]));
+        PrintRatio("start-up/empty window", Median(times.Ratios), RatioGoal);
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "startup_bench: " << e.what() << "\n";
+        return 1;
+    }
+}
