@@ -178,7 +178,7 @@ void TBenchCatalog::UseAliasFile(const std::vector<TBenchCatalog>& catalogs)
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         for (const TBenchCatalog& catalog : catalogs)
             out << "[" << catalog.Alias() << "]\nDRIVER=INTRBASE\nSERVER NAME=" << catalog.Path()
-                << "\nUSER NAME=SYSDBA\nCHARSET=WIN1251\n";
+                << "\nUSER NAME=SYSDBA\nCHARSET=UTF8\n";
         if (!out)
             throw std::runtime_error("Cannot write " + file);
     }

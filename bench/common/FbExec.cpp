@@ -26,7 +26,7 @@ std::string EmbeddedSysdbaDpb()
 {
     std::string dpb(1, static_cast<char>(isc_dpb_version1));
     AddText(dpb, isc_dpb_user_name, "SYSDBA");
-    AddText(dpb, isc_dpb_lc_ctype, "WIN1251");
+    AddText(dpb, isc_dpb_lc_ctype, "UTF8");
     dpb += static_cast<char>(isc_dpb_sql_dialect);
     dpb += static_cast<char>(1);
     dpb += static_cast<char>(SqlDialect);

@@ -70,7 +70,7 @@ std::string AliasFile(const std::string& alias, const std::string& serverName)
     const std::string file = BenchCacheDirectory() + "/memory-" + alias + ".conf";
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << "[" << alias << "]\nDRIVER=INTRBASE\nSERVER NAME=" << serverName
-        << "\nUSER NAME=SYSDBA\nCHARSET=WIN1251\n";
+        << "\nUSER NAME=SYSDBA\nCHARSET=UTF8\n";
     if (!out)
         throw std::runtime_error("Cannot write " + file);
     return file;
