@@ -101,7 +101,9 @@ Props Row(const std::string& caption)
 
 Props DropDownList(bool frame)
 {
+    // Hidden under their value displays: opened by their buttons, never by Tab.
     return {{"Style", Ident("csDropDownList")},
+            {"TabStop", false},
             {"ItemHeight", 13},
             {"Font.Style", SetOf({"fsBold"})},
             {"Ctl3D", frame}};

@@ -60,6 +60,7 @@ void RegisterControl(TClassRegistry& r)
     r.RegisterKind("TWinControl", "TControl");
     r.RegisterProperty("TWinControl", "Ctl3D", BoolProperty(&TWinControl::SetCtl3D));
     r.RegisterProperty("TWinControl", "ParentCtl3D", BoolProperty(&TWinControl::SetParentCtl3D));
+    r.RegisterProperty("TWinControl", "TabStop", BoolProperty(&TWinControl::SetTabStop));
 }
 
 void RegisterPanels(TClassRegistry& r)

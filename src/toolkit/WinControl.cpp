@@ -118,3 +118,11 @@ void TWinControl::PaintSingleBorder(QPainter& painter) const
     line(1, h - 2, w - 2, 1, cl3DLight);
     line(w - 2, 1, 1, h - 2, cl3DLight);
 }
+
+void TWinControl::SetTabStop(bool tabStop)
+{
+    m_tabStop = tabStop;
+    // A control out of the Tab order (a list hidden under its value display) takes no focus at all.
+    if (QWidget* widget = Widget(); widget != nullptr && !tabStop)
+        widget->setFocusPolicy(Qt::NoFocus);
+}

@@ -26,6 +26,10 @@ public:
 
     void SetParent(TWinControl* parent) override;
 
+    // Whether Tab stops here (and a click gives it the keyboard); the order is that of creation.
+    bool TabStop() const { return m_tabStop; }
+    void SetTabStop(bool tabStop);
+
 protected:
     TWinControl(TComponent* owner, QWidget* widget, QWidget* inputSource);
 
@@ -38,6 +42,7 @@ protected:
     void PlaceChildren();
 
 private:
+    bool m_tabStop = true;
     friend class TControl;
 
     void InsertControl(TControl* control);

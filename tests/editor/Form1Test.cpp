@@ -1148,6 +1148,17 @@ TEST_F(Form1Test, KeyboardEditing)
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(form.AccList.Items(RowProc1).Exe) << "Esc undoes nothing and asks nothing";
 
+    // Tab goes from "add new user" to the grid and back, past the lists hidden under their
+    // value displays.
+    form.e_user->LineEdit()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.e_user->LineEdit());
+    EXPECT_EQ(form.cb_alias->Combo()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(form.cb_user->Combo()->focusPolicy(), Qt::NoFocus);
+    grid->setFocus();
+
     QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
     const TGridRect all = form.SG->Selection();
     EXPECT_EQ(all.Left, ColSelect);

@@ -1,0 +1,102 @@
+// The program's command line, run as administrators run it from scripts: the options, their
+// errors (exit status 2), and the GRANT script of a grantee written without a window.
+
+#include "engine/Query.h"
+#include "engine/SqlQuote.h"
+#include "support/Command.h"
+#include "support/DatabaseTest.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ProgramTest : public TDatabaseTest
+{
+protected:
+    // The program's exit status; output gets what it wrote.
+    int Run(const std::vector<std::string>& args, const std::vector<std::string>& env, std::string& output)
+    {
+        std::vector<std::string> argv = {GRANTGRID_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunCommand(argv, env, output);
+    }
+
+    std::set<std::string> RowsOf(const std::string& alias, const std::string& user)
+    {
+        TQuery query;
+        query.SetDatabaseName(alias);
+        query.SQL() = {
+            "select rdb$relation_name, rdb$privilege, rdb$grantor, rdb$grant_option, rdb$field_name",
+            "from rdb$user_privileges where rdb$user = " + QuoteSqlLiteral(user)};
+        query.Open();
+        std::set<std::string> rows;
+        for (; !query.Eof(); query.Next()) {
+            std::string row;
+            for (int i = 0; i < query.FieldCount(); ++i)
+                row += query.Fields(i).AsString() + " ";
+            rows.insert(row);
+        }
+        return rows;
+    }
+};
+
+TEST_F(ProgramTest, OptionsAndWrongCommandLines)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: grantgrid [OPTION]..."},
+        {{"--version"}, 0, "GrantGrid "},
+        {{"--bogus"}, 2, "grantgrid: unknown option --bogus\nTry 'grantgrid --help' for more information."},
+        {{"--user", "JOHN"}, 2, "grantgrid: --user needs --alias"},
+        {{"--print-grants", "--alias", "A"}, 2, "grantgrid: --print-grants needs --alias and --user"},
+        {{"--alias"}, 2, "grantgrid: option --alias needs a value"},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        EXPECT_EQ(Run(c.args, {}, output), c.status) << c.args[0];
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.args[0] << ": " << output;
+    }
+}
+
+// The script of a grantee, written to standard output with the login of ISC_USER and
+// ISC_PASSWORD, and run on an empty copy of the catalog, recreates the grantee's rows.
+TEST_F(ProgramTest, PrintedGrantsRecreateTheGranteeElsewhere)
+{
+    const std::string objects = "CREATE TABLE T (ID INTEGER, C INTEGER);\nCREATE SEQUENCE S;\n"
+                                "CREATE TABLE \"Заказы\" (ID INTEGER);\nCOMMIT;\n";
+    TTestDatabase& source =
+        MakeDatabase("A", objects + "GRANT SELECT ON T TO ALICE WITH GRANT OPTION;\n"
+                                    "GRANT UPDATE (C) ON T TO JOHN;\n"
+                                    "GRANT USAGE ON SEQUENCE S TO JOHN WITH GRANT OPTION;\n"
+                                    "GRANT DELETE ON \"Заказы\" TO JOHN;\n");
+    source.RunScript(source.ConnectAs("ALICE") + "GRANT SELECT ON T TO JOHN;\n");
+    TTestDatabase& copy = MakeDatabase("B", objects);
+
+    std::string script;
+    ASSERT_EQ(Run({"--print-grants", "--alias", "A", "--user", "john"},
+                  {"ISC_USER=SYSDBA", "ISC_PASSWORD=any", "XDG_CONFIG_HOME=" + Dir.File("config")}, script),
+              0)
+        << script;
+    EXPECT_NE(script.find("GRANT SELECT ON \"T\" TO USER \"JOHN\" GRANTED BY \"ALICE\";\n"),
+              std::string::npos)
+        << script;
+    copy.RunScript(script);
+    EXPECT_EQ(RowsOf("B", "JOHN"), RowsOf("A", "JOHN"));
+    EXPECT_EQ(RowsOf("B", "JOHN").size(), 4u);
+
+    std::string output;
+    EXPECT_EQ(Run({"--print-grants", "--alias", "NOWHERE", "--user", "john"}, {"ISC_PASSWORD=any"}, output),
+              1);
+    EXPECT_NE(output.find("grantgrid: Invalid alias name NOWHERE"), std::string::npos) << output;
+}
+
+} // namespace
