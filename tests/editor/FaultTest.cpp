@@ -1,7 +1,7 @@
 // The Firebird server on 127.0.0.1 killed at random moments of an apply of 2,000 statements, again
 // and again: every apply is all or nothing, every failure is shown, and the window lives on and
-// connects again. Not part of the suite (it kills the server, which its guardian restarts); run
-// by scripts/fault-test.sh as root. GRANTGRID_FAULT_RUNS sets the number of kills (default 20).
+// connects again. It kills the server (its guardian starts it again), so it needs root, as the
+// suite does. GRANTGRID_FAULT_RUNS sets the number of kills (default 20).
 
 #include "components/ComponentKinds.h"
 #include "editor/Form1.h"
@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +118,7 @@ protected:
 
 TEST_F(FaultTest, KilledServerLeavesNoPartialApply)
 {
+    ASSERT_EQ(geteuid(), 0u) << "killing the Firebird server needs root";
     TTestDatabase db(Dir, TablesScript(), TTestDatabase::OnServer);
     Aliases.Add("S", db.ConnectionString());
     Aliases.Add("PROBE", db.ConnectionString());
