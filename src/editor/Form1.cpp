@@ -53,6 +53,14 @@ const TKindIcon* FindKindIcon(std::int32_t objType)
     return nullptr;
 }
 
+// A value display shows its text, and all of it as its hint where the panel cuts it.
+void ShowValue(TText3DPanel* panel, const std::string& text)
+{
+    panel->SetCaption(text);
+    panel->SetHint(text);
+    panel->SetShowHint(!text.empty());
+}
+
 } // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner)
@@ -250,10 +258,10 @@ void TForm1::cb_aliasClick(TObject* sender)
     TDatabase* connected = sender != nullptr ? Session().FindDatabase(GetAlias()) : nullptr;
     if (connected != nullptr && !connected->Connected())
         connected = nullptr;
-    lb_alias->SetCaption(GetAlias());
+    ShowValue(lb_alias, GetAlias());
     if (GetAlias().empty()) {
         ClearUsers();
-        lb_user->SetCaption(GetLoginUser());
+        ShowValue(lb_user, GetLoginUser());
         return;
     }
     if (connected != nullptr) {
@@ -264,10 +272,10 @@ void TForm1::cb_aliasClick(TObject* sender)
     LoadUsers();
     // Asked once; the grid shows this user's grants first and lets only them change.
     const std::string login = GetLoginUser();
-    lb_user->SetCaption(login);
+    ShowValue(lb_user, login);
     SelectGrantee(TGrantee{login, GranteeUser});
     LoadPrivileges(ManagedGrantee());
-    lb_mngusr->SetCaption(cb_user->Text());
+    ShowValue(lb_mngusr, cb_user->Text());
     RememberChoice();
 }
 
@@ -291,7 +299,7 @@ void TForm1::Button3D6Click(TObject*)
 
 void TForm1::cb_userClick(TObject*)
 {
-    lb_mngusr->SetCaption(cb_user->Text());
+    ShowValue(lb_mngusr, cb_user->Text());
     WithConnection([this] { LoadPrivileges(ManagedGrantee()); });
     if (m_loaded)
         RememberChoice();

@@ -790,6 +790,8 @@ TEST_F(Form1Test, GranteesOfEveryKindAreManagedByTheirKind)
 
     Choose(form.cb_user, "P (procedure)");
     EXPECT_EQ(form.lb_mngusr->Caption(), "P (procedure)");
+    EXPECT_EQ(form.lb_mngusr->Hint(), "P (procedure)") << "the whole name where the display cuts it";
+    EXPECT_TRUE(form.lb_mngusr->ShowHint());
     ASSERT_EQ(form.AccList.Count(), KindsCount);
     EXPECT_TRUE(form.AccList.Items(KindsRowT).Sel);
     EXPECT_FALSE(form.AccList.Items(KindsRowT).Ins) << "the user P's insert is not the procedure's";
