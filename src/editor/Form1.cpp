@@ -515,11 +515,11 @@ std::vector<TMenuItem> TForm1::GridMenu()
 {
     const bool loaded = m_loaded && !GetAlias().empty();
     return {
-        {"Show pending SQL...", [this] { ShowPendingSql(); }, loaded},
-        {"Copy grants of this user as SQL", [this] { CopyGrantsAsSql(); }, loaded},
+        {"Show pending SQL...", [this] { ShowPendingSql(); }, loaded, ""},
+        {"Copy grants of this user as SQL", [this] { CopyGrantsAsSql(); }, loaded, ""},
         {},
-        {"Grant selection", [this] { Button3D1Click(nullptr); }, loaded},
-        {"Revoke selection", [this] { Button3D2Click(nullptr); }, loaded},
+        {"Grant selection", [this] { Button3D1Click(nullptr); }, loaded, ""},
+        {"Revoke selection", [this] { Button3D2Click(nullptr); }, loaded, ""},
         {},
         {"Reload", [this] { Button3D4Click(nullptr); }, loaded, "F5"},
         {"Apply", [this] { Button3D3Click(nullptr); }, loaded, "Ctrl+S"},

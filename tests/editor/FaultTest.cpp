@@ -159,8 +159,9 @@ TEST_F(FaultTest, KilledServerLeavesNoPartialApply)
         WaitForServer();
         const int rows = RowsOf(user);
         EXPECT_TRUE(rows == 0 || rows == Tables * 5) << "run " << run << ": " << rows << " rows";
-        if (rows == 0)
+        if (rows == 0) {
             EXPECT_TRUE(shown) << "run " << run << ": a failed apply was not shown";
+        }
         interrupted += shown ? 1 : 0;
 
         // Alive, and connected again by the next action, asking first if it finds the connection
