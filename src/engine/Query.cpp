@@ -50,19 +50,6 @@ TFieldType DataTypeOf(short sqlType, short subType, short scale)
     }
 }
 
-int StatementType(TFbStatement& statement)
-{
-    const char item = isc_info_sql_stmt_type;
-    char buffer[16];
-    ISC_STATUS_ARRAY status;
-    if (FbClient().isc_dsql_sql_info(status, statement.Handle(), 1, &item, sizeof buffer, buffer))
-        EDBEngineError::Raise(status);
-    if (buffer[0] != isc_info_sql_stmt_type)
-        return 0;
-    const auto length = static_cast<short>(FbClient().isc_vax_integer(buffer + 1, 2));
-    return static_cast<int>(FbClient().isc_vax_integer(buffer + 3, length));
-}
-
 } // namespace
 
 TQuery::TQuery() : m_output(16) {}
@@ -278,7 +265,7 @@ void TQuery::OpenCursor(TDatabase& database)
     m_transaction = database.StatementTransaction(m_ownTransaction, TFbTransaction::ReadOnly);
     m_output.Reserve(16);
     PrepareStatement(database, m_statement, m_transaction, &m_output);
-    const int type = StatementType(m_statement);
+    const int type = m_statement.Type();
     if (type != isc_info_sql_stmt_select && type != isc_info_sql_stmt_select_for_upd)
         throw EDatabaseError("The statement returns no result set");
     Execute(database, m_statement, m_transaction);

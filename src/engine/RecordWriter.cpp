@@ -7,37 +7,6 @@
 #include "engine/SqlQuote.h"
 #include "engine/Sqlda.h"
 
-namespace {
-
-// The count of rows the executed statement inserted, updated or deleted.
-int AffectedRows(TFbStatement& statement)
-{
-    const char item = isc_info_sql_records;
-    char buffer[64];
-    ISC_STATUS_ARRAY status;
-    if (FbClient().isc_dsql_sql_info(status, statement.Handle(), 1, &item, sizeof buffer, buffer))
-        EDBEngineError::Raise(status);
-    if (buffer[0] != isc_info_sql_records)
-        return 0;
-    int count = 0;
-    const char* p = buffer + 3;
-    const char* end = buffer + sizeof buffer;
-    while (p + 3 <= end && *p != isc_info_end) {
-        const char kind = *p;
-        const auto length = static_cast<short>(FbClient().isc_vax_integer(p + 1, 2));
-        if (p + 3 + length > end)
-            break;
-        const auto value = static_cast<int>(FbClient().isc_vax_integer(p + 3, length));
-        if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count ||
-            kind == isc_info_req_delete_count)
-            count += value;
-        p += 3 + length;
-    }
-    return count;
-}
-
-} // namespace
-
 void TRecordWriter::AddValue(const TColumn& column, const char* row, const std::string* blob)
 {
     m_values.push_back({&column, row, blob});
@@ -125,5 +94,5 @@ int TRecordWriter::Run(isc_db_handle* database, isc_tr_handle* transaction, cons
     if (FbClient().isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect,
                                     count ? input.Get() : nullptr))
         EDBEngineError::Raise(status);
-    return AffectedRows(statement);
+    return statement.AffectedRows();
 }
