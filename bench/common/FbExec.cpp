@@ -1,6 +1,6 @@
 #include "FbExec.h"
 
-#include "engine/DBEngineError.h"
+#include "engine/FbError.h"
 #include "engine/FbStatement.h"
 
 namespace {
@@ -19,7 +19,7 @@ void FbExecImmediate(isc_db_handle* database, isc_tr_handle* transaction, const 
     ISC_STATUS_ARRAY status;
     // A length of 0 makes the client measure the text.
     if (isc_dsql_execute_immediate(status, database, transaction, 0, sql.c_str(), SqlDialect, nullptr))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
 }
 
 std::string EmbeddedSysdbaDpb()

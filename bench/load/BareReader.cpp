@@ -3,7 +3,8 @@
 #include "FbExec.h"
 
 #include "editor/CatalogReader.h"
-#include "engine/DBEngineError.h"
+#include "engine/DatabaseError.h"
+#include "engine/FbError.h"
 #include "engine/FbStatement.h"
 #include "engine/FbTransaction.h"
 #include "engine/Sqlda.h"
@@ -93,11 +94,11 @@ int TBareReader::Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow
     statement.Allocate(m_database.Handle());
     TSqlda output(16);
     if (isc_dsql_prepare(status, transaction, statement.Handle(), 0, sql.c_str(), SqlDialect, output.Get()))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     if (output.Count() > output->sqln) {
         output.Reserve(output.Count());
         if (isc_dsql_describe(status, statement.Handle(), SqlDialect, output.Get()))
-            EDBEngineError::Raise(status);
+            RaiseDBEngineError(status);
     }
 
     // One buffer for the row: each column's data, then its indicator, suitably aligned.
@@ -121,14 +122,14 @@ int TBareReader::Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow
     }
 
     if (isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect, nullptr))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     int rows = 0;
     for (;;) {
         const ISC_STATUS rc = isc_dsql_fetch(status, statement.Handle(), SqlDialect, output.Get());
         if (rc == 100)
             break;
         if (rc)
-            EDBEngineError::Raise(status);
+            RaiseDBEngineError(status);
         onRow(output);
         ++rows;
     }

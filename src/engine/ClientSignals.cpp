@@ -1,7 +1,7 @@
 #include "engine/ClientSignals.h"
 
-#include "engine/DBEngineError.h"
 #include "engine/FbClient.h"
+#include "engine/FbError.h"
 
 #include <ibase.h>
 
@@ -21,7 +21,7 @@ void Refuse(const TFbClient& client)
     ISC_STATUS_ARRAY status;
     // Registering the same callback again only keeps it.
     if (client.fb_shutdown_callback(status, RefuseSignalShutdown, fb_shut_confirmation, nullptr))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
 }
 
 } // namespace

@@ -2,8 +2,6 @@
 
 #include "engine/DatabaseError.h"
 
-#include <ibase.h>
-
 // A failure reported by the Firebird server or client: the message is every line of the
 // interpreted status vector, joined by "\n", exactly as the server gave them.
 class EDBEngineError : public EDatabaseError
@@ -17,8 +15,6 @@ public:
     // The connection is gone (server down, network dropped, attachment shut down or killed): no
     // statement on it can succeed any more.
     bool ConnectionLost() const { return m_connectionLost; }
-
-    [[noreturn]] static void Raise(const ISC_STATUS* status);
 
 private:
     long m_sqlCode;

@@ -3,7 +3,9 @@
 #include "engine/Alias.h"
 #include "engine/AsciiText.h"
 #include "engine/DatabaseError.h"
+#include "engine/FbAttachment.h"
 #include "engine/FbStatement.h"
+#include "engine/FbTransaction.h"
 #include "engine/Query.h"
 #include "engine/Session.h"
 
@@ -34,7 +36,14 @@ void AddDpbText(std::string& dpb, char tag, const std::string& value, const char
 
 } // namespace
 
-TDatabase::TDatabase(std::string name) : m_name(std::move(name)) {}
+struct TDatabase::THandles
+{
+    // Declared so that the transaction is released before the attachment.
+    TFbAttachment Attachment;
+    TFbTransaction Transaction;
+};
+
+TDatabase::TDatabase(std::string name) : m_name(std::move(name)), m_handles(std::make_unique<THandles>()) {}
 
 TDatabase::~TDatabase()
 {
@@ -63,10 +72,25 @@ void TDatabase::SetParamValue(const std::string& name, const std::string& value)
     m_params.push_back(name + "=" + value);
 }
 
+bool TDatabase::Connected() const
+{
+    return m_handles->Attachment.Attached();
+}
+
+bool TDatabase::InTransaction() const
+{
+    return m_handles->Transaction.Active();
+}
+
+TFbAttachment& TDatabase::Attachment()
+{
+    return m_handles->Attachment;
+}
+
 void TDatabase::Open()
 {
     if (!Connected())
-        Attach(m_attachment);
+        Attach(m_handles->Attachment);
 }
 
 void TDatabase::Reopen()
@@ -83,7 +107,7 @@ void TDatabase::Reopen()
         throw;
     }
     Close();
-    m_attachment.Swap(fresh);
+    m_handles->Attachment.Swap(fresh);
 }
 
 void TDatabase::Attach(TFbAttachment& attachment)
@@ -144,8 +168,8 @@ void TDatabase::Close()
     for (TQuery* query : m_queries)
         query->m_database = nullptr;
     m_queries.clear();
-    m_transaction.Release();
-    m_attachment.Release();
+    m_handles->Transaction.Release();
+    m_handles->Attachment.Release();
 }
 
 void TDatabase::RequireConnected() const
@@ -159,7 +183,7 @@ void TDatabase::StartTransaction()
     RequireConnected();
     if (InTransaction())
         throw EDatabaseError("A transaction is already active on database '" + m_name + "'");
-    Using([&] { m_transaction.Start(Handle(), TFbTransaction::ReadWrite); });
+    Using([&] { m_handles->Transaction.Start(Attachment().Handle(), TFbTransaction::ReadWrite); });
 }
 
 void TDatabase::RequireTransaction() const
@@ -169,12 +193,12 @@ void TDatabase::RequireTransaction() const
         throw EDatabaseError("No transaction is active on database '" + m_name + "'");
 }
 
-isc_tr_handle* TDatabase::StatementTransaction(TFbTransaction& own, const std::string& tpb)
+TFbTransaction& TDatabase::StatementTransaction(TFbTransaction& own, const std::string& tpb)
 {
     if (InTransaction())
-        return TransactionHandle();
-    own.Start(Handle(), tpb);
-    return own.Handle();
+        return m_handles->Transaction;
+    own.Start(Attachment().Handle(), tpb);
+    return own;
 }
 
 void TDatabase::Commit()
@@ -182,7 +206,7 @@ void TDatabase::Commit()
     RequireTransaction();
     Using([&] {
         DetachQueries(false, true);
-        m_transaction.Commit();
+        m_handles->Transaction.Commit();
     });
 }
 
@@ -191,7 +215,7 @@ void TDatabase::Rollback()
     RequireTransaction();
     Using([&] {
         DetachQueries(false, false);
-        m_transaction.Rollback();
+        m_handles->Transaction.Rollback();
     });
 }
 
@@ -199,7 +223,7 @@ void TDatabase::DetachQueries(bool all, bool raiseErrors)
 {
     const std::vector<TQuery*> queries = m_queries;
     for (TQuery* query : queries) {
-        if (all || query->UsesTransaction(TransactionHandle()))
+        if (all || query->UsesTransaction(&m_handles->Transaction))
             query->DetachCursor(raiseErrors);
     }
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/DBEngineError.h"
-#include "engine/FbAttachment.h"
-#include "engine/FbTransaction.h"
 #include "engine/TextCodec.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class TFbAttachment;
+class TFbTransaction;
 class TQuery;
 
 // The session's connection to one alias. Open asks the session's login hook for the user and
@@ -22,7 +22,7 @@ public:
     TDatabase(const TDatabase&) = delete;
     TDatabase& operator=(const TDatabase&) = delete;
 
-    bool Connected() const { return m_attachment.Attached(); }
+    bool Connected() const;
     void Open();
     // Rolls back an open transaction and detaches; open queries keep the rows they hold.
     void Close();
@@ -49,7 +49,7 @@ public:
             throw;
         }
     }
-    bool InTransaction() const { return m_transaction.Active(); }
+    bool InTransaction() const;
     // Converts text between the program (UTF-8) and the character set of the last connection.
     const std::shared_ptr<const TTextCodec>& Codec() const { return m_codec; }
 
@@ -64,11 +64,10 @@ private:
 
     // Asks the login hook and attaches into the given attachment.
     void Attach(TFbAttachment& attachment);
-    isc_db_handle* Handle() { return m_attachment.Handle(); }
-    isc_tr_handle* TransactionHandle() { return m_transaction.Handle(); }
+    TFbAttachment& Attachment();
     // Where a statement runs: the explicit transaction when one is active, else own, started here
     // with the parameter block.
-    isc_tr_handle* StatementTransaction(TFbTransaction& own, const std::string& tpb);
+    TFbTransaction& StatementTransaction(TFbTransaction& own, const std::string& tpb);
     void RegisterQuery(TQuery* query);
     void UnregisterQuery(TQuery* query) noexcept;
     void RequireConnected() const;
@@ -83,8 +82,8 @@ private:
     std::vector<std::string> m_params;
     int m_tag = 0;
     std::shared_ptr<const TTextCodec> m_codec;
-    // Declared so that the transaction is released before the attachment.
-    TFbAttachment m_attachment;
-    TFbTransaction m_transaction;
+    // The client's attachment and explicit transaction.
+    struct THandles;
+    std::unique_ptr<THandles> m_handles;
     std::vector<TQuery*> m_queries;
 };

@@ -1,7 +1,7 @@
 #include "engine/FbAttachment.h"
 
-#include "engine/DBEngineError.h"
 #include "engine/FbClient.h"
+#include "engine/FbError.h"
 
 TFbAttachment::~TFbAttachment()
 {
@@ -15,7 +15,7 @@ void TFbAttachment::Attach(const std::string& connection, const std::string& dpb
     isc_db_handle handle = 0;
     if (FbClient().isc_attach_database(status, 0, connection.c_str(), &handle, static_cast<short>(dpb.size()),
                                        dpb.data()))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     m_handle = handle;
 }
 
@@ -25,7 +25,7 @@ void TFbAttachment::Detach()
         return;
     ISC_STATUS_ARRAY status;
     if (FbClient().isc_detach_database(status, &m_handle))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     m_handle = 0;
 }
 

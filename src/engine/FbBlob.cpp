@@ -1,7 +1,7 @@
 #include "engine/FbBlob.h"
 
-#include "engine/DBEngineError.h"
 #include "engine/FbClient.h"
+#include "engine/FbError.h"
 
 TFbBlob::~TFbBlob()
 {
@@ -15,7 +15,7 @@ void TFbBlob::Close()
 {
     ISC_STATUS_ARRAY status;
     if (FbClient().isc_close_blob(status, &m_handle))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     m_handle = 0;
 }
 
@@ -24,7 +24,7 @@ std::string TFbBlob::Read(isc_db_handle* database, isc_tr_handle* transaction, I
     TFbBlob blob;
     ISC_STATUS_ARRAY status;
     if (FbClient().isc_open_blob2(status, database, transaction, &blob.m_handle, &id, 0, nullptr))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     std::string data;
     char buffer[32768];
     for (;;) {
@@ -33,7 +33,7 @@ std::string TFbBlob::Read(isc_db_handle* database, isc_tr_handle* transaction, I
         if (rc == isc_segstr_eof)
             break;
         if (rc != 0 && rc != isc_segment)
-            EDBEngineError::Raise(status);
+            RaiseDBEngineError(status);
         data.append(buffer, got);
     }
     blob.Close();
@@ -46,13 +46,13 @@ ISC_QUAD TFbBlob::Write(isc_db_handle* database, isc_tr_handle* transaction, con
     ISC_QUAD id{};
     ISC_STATUS_ARRAY status;
     if (FbClient().isc_create_blob2(status, database, transaction, &blob.m_handle, &id, 0, nullptr))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     const std::size_t segment = 32768;
     for (std::size_t at = 0; at < data.size(); at += segment) {
         const std::size_t n = data.size() - at < segment ? data.size() - at : segment;
         if (FbClient().isc_put_segment(status, &blob.m_handle, static_cast<unsigned short>(n),
                                        data.data() + at))
-            EDBEngineError::Raise(status);
+            RaiseDBEngineError(status);
     }
     blob.Close();
     return id;

@@ -1,7 +1,7 @@
 #include "engine/FbStatement.h"
 
-#include "engine/DBEngineError.h"
 #include "engine/FbClient.h"
+#include "engine/FbError.h"
 
 TFbStatement::~TFbStatement()
 {
@@ -14,7 +14,7 @@ void TFbStatement::Allocate(isc_db_handle* database)
     ISC_STATUS_ARRAY status;
     isc_stmt_handle handle = 0;
     if (FbClient().isc_dsql_allocate_statement(status, database, &handle))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     m_handle = handle;
 }
 
@@ -31,7 +31,7 @@ bool TFbStatement::Info(char item, char* buffer, short size)
 {
     ISC_STATUS_ARRAY status;
     if (FbClient().isc_dsql_sql_info(status, &m_handle, 1, &item, size, buffer))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     return buffer[0] == item;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/FbTransaction.h"
 
-#include "engine/DBEngineError.h"
 #include "engine/FbClient.h"
+#include "engine/FbError.h"
 
 const std::string TFbTransaction::ReadOnly{isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                            isc_tpb_rec_version, isc_tpb_nowait};
@@ -20,7 +20,7 @@ void TFbTransaction::Start(isc_db_handle* database, const std::string& tpb)
     isc_tr_handle handle = 0;
     if (FbClient().isc_start_transaction(status, &handle, 1, database,
                                          static_cast<unsigned short>(tpb.size()), tpb.data()))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     m_handle = handle;
 }
 
@@ -28,7 +28,7 @@ void TFbTransaction::Commit()
 {
     ISC_STATUS_ARRAY status;
     if (FbClient().isc_commit_transaction(status, &m_handle))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     m_handle = 0;
 }
 
@@ -36,7 +36,7 @@ void TFbTransaction::Rollback()
 {
     ISC_STATUS_ARRAY status;
     if (FbClient().isc_rollback_transaction(status, &m_handle))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     m_handle = 0;
 }
 

@@ -3,9 +3,12 @@
 #include "engine/AsciiText.h"
 #include "engine/DBEngineError.h"
 #include "engine/Database.h"
+#include "engine/FbAttachment.h"
 #include "engine/FbBlob.h"
 #include "engine/FbClient.h"
+#include "engine/FbError.h"
 #include "engine/LiveSelect.h"
+#include "engine/QueryCursor.h"
 #include "engine/RecordWriter.h"
 #include "engine/Session.h"
 #include "engine/SqlParams.h"
@@ -52,7 +55,7 @@ TFieldType DataTypeOf(short sqlType, short subType, short scale)
 
 } // namespace
 
-TQuery::TQuery() : m_output(16) {}
+TQuery::TQuery() : m_cursor(std::make_unique<TCursor>()) {}
 
 TQuery::~TQuery()
 {
@@ -159,31 +162,31 @@ TDatabase& TQuery::ConnectedDatabase()
     return *database;
 }
 
-void TQuery::PrepareStatement(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction,
+void TQuery::PrepareStatement(TDatabase& database, TFbStatement& statement, TFbTransaction& transaction,
                               TSqlda* output)
 {
     m_codec = database.Codec();
     const std::string text = TextToConnection(m_statementText, false);
-    statement.Allocate(database.Handle());
+    statement.Allocate(database.Attachment().Handle());
     // A length of 0 makes the client measure the text, which lifts the 64 KB limit of the field.
     const auto length = text.size() <= 0xFFFF ? static_cast<unsigned short>(text.size()) : 0;
     ISC_STATUS_ARRAY status;
-    if (FbClient().isc_dsql_prepare(status, transaction, statement.Handle(), length, text.c_str(), SqlDialect,
-                                    output ? output->Get() : nullptr))
-        EDBEngineError::Raise(status);
+    if (FbClient().isc_dsql_prepare(status, transaction.Handle(), statement.Handle(), length, text.c_str(),
+                                    SqlDialect, output ? output->Get() : nullptr))
+        RaiseDBEngineError(status);
     if (output && output->Count() > (*output)->sqln) {
         output->Reserve(output->Count());
         if (FbClient().isc_dsql_describe(status, statement.Handle(), SqlDialect, output->Get()))
-            EDBEngineError::Raise(status);
+            RaiseDBEngineError(status);
     }
 }
 
-void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction)
+void TQuery::Execute(TDatabase& database, TFbStatement& statement, TFbTransaction& transaction)
 {
     ISC_STATUS_ARRAY status;
     TSqlda input(static_cast<int>(m_paramSlots.size()));
     if (FbClient().isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     if (input->sqld != static_cast<int>(m_paramSlots.size()))
         throw EDatabaseError("The statement takes " + std::to_string(input->sqld) + " parameters but " +
                              std::to_string(m_paramSlots.size()) + " are given");
@@ -211,7 +214,7 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle
         case TParam::vkString:
             texts[i] = TextToConnection(param.AsString(), IsOctets(described, var.sqlsubtype));
             if (described == SQL_BLOB) {
-                blobs[i] = TFbBlob::Write(database.Handle(), transaction, texts[i]);
+                blobs[i] = TFbBlob::Write(database.Attachment().Handle(), transaction.Handle(), texts[i]);
                 var.sqltype = SQL_BLOB | 1;
                 var.sqllen = sizeof(ISC_QUAD);
                 var.sqldata = reinterpret_cast<ISC_SCHAR*>(&blobs[i]);
@@ -239,9 +242,9 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle
             break;
         }
     }
-    if (FbClient().isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect,
+    if (FbClient().isc_dsql_execute(status, transaction.Handle(), statement.Handle(), SqlDialect,
                                     n ? input.Get() : nullptr))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
 }
 
 void TQuery::Open()
@@ -262,13 +265,14 @@ void TQuery::Open()
 
 void TQuery::OpenCursor(TDatabase& database)
 {
-    m_transaction = database.StatementTransaction(m_ownTransaction, TFbTransaction::ReadOnly);
-    m_output.Reserve(16);
-    PrepareStatement(database, m_statement, m_transaction, &m_output);
-    const int type = m_statement.Type();
+    m_cursor->Transaction =
+        &database.StatementTransaction(m_cursor->OwnTransaction, TFbTransaction::ReadOnly);
+    m_cursor->Output.Reserve(16);
+    PrepareStatement(database, m_cursor->Statement, *m_cursor->Transaction, &m_cursor->Output);
+    const int type = m_cursor->Statement.Type();
     if (type != isc_info_sql_stmt_select && type != isc_info_sql_stmt_select_for_upd)
         throw EDatabaseError("The statement returns no result set");
-    Execute(database, m_statement, m_transaction);
+    Execute(database, m_cursor->Statement, *m_cursor->Transaction);
     BuildColumns();
     m_forwardOnly = m_uniDirectional;
     m_fetched = 0;
@@ -288,7 +292,7 @@ void TQuery::ExecSQL()
     PrepareParams();
     database.Using([&] {
         TFbTransaction own;
-        isc_tr_handle* transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
+        TFbTransaction& transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
         TFbStatement statement;
         PrepareStatement(database, statement, transaction, nullptr);
         Execute(database, statement, transaction);
@@ -300,11 +304,11 @@ void TQuery::ExecSQL()
 
 void TQuery::BuildColumns()
 {
-    const int count = m_output.Count();
+    const int count = m_cursor->Output.Count();
     std::vector<TColumn> columns(static_cast<std::size_t>(count));
     std::size_t offset = 0;
     for (int i = 0; i < count; ++i) {
-        const XSQLVAR& var = m_output.Var(i);
+        const XSQLVAR& var = m_cursor->Output.Var(i);
         TColumn& column = columns[static_cast<std::size_t>(i)];
         column.Name = NameFromConnection(var.aliasname, var.aliasname_length);
         column.TableName = NameFromConnection(var.relname, var.relname_length);
@@ -328,7 +332,7 @@ void TQuery::BuildColumns()
     m_fields.clear();
     m_blobFields.clear();
     for (int i = 0; i < count; ++i) {
-        XSQLVAR& var = m_output.Var(i);
+        XSQLVAR& var = m_cursor->Output.Var(i);
         const TColumn& column = columns[static_cast<std::size_t>(i)];
         // Every column gets an indicator, so NULL reads the same way for all of them.
         var.sqltype = static_cast<ISC_SHORT>(column.SqlType | 1);
@@ -347,14 +351,15 @@ bool TQuery::FetchRow()
     if (m_allFetched)
         return false;
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = FbClient().isc_dsql_fetch(status, m_statement.Handle(), SqlDialect, m_output.Get());
+    const ISC_STATUS rc =
+        FbClient().isc_dsql_fetch(status, m_cursor->Statement.Handle(), SqlDialect, m_cursor->Output.Get());
     if (rc == 100) {
         FinishFetching();
         return false;
     }
     if (rc) {
         try {
-            EDBEngineError::Raise(status);
+            RaiseDBEngineError(status);
         } catch (const EDBEngineError& e) {
             // Nothing more comes from a lost connection; closing it must not fetch again.
             if (e.ConnectionLost()) {
@@ -374,11 +379,11 @@ bool TQuery::FetchRow()
 void TQuery::FinishFetching()
 {
     m_allFetched = true;
-    m_statement.Release();
+    m_cursor->Statement.Release();
     // Blob ids need their transaction to be read; without blob columns nothing more is read.
-    if (m_blobFields.empty() && m_ownTransaction.Active()) {
-        m_ownTransaction.Release();
-        m_transaction = nullptr;
+    if (m_blobFields.empty() && m_cursor->OwnTransaction.Active()) {
+        m_cursor->OwnTransaction.Release();
+        m_cursor->Transaction = nullptr;
     }
 }
 
@@ -475,12 +480,18 @@ std::string TQuery::StoredBlob(const char* row, std::size_t stored, int fieldInd
     const auto found = m_blobs.find(key);
     if (found != m_blobs.end())
         return found->second;
-    if (!m_transaction || !m_database)
+    if (!m_cursor->Transaction || !m_database)
         throw EDatabaseError("The contents of blob field '" + field.FieldName() +
                              "' are no longer available");
     ISC_QUAD id;
     std::memcpy(&id, row + field.m_column.Offset, sizeof id);
-    return m_blobs[key] = TFbBlob::Read(m_database->Handle(), m_transaction, id);
+    return m_blobs[key] =
+               TFbBlob::Read(m_database->Attachment().Handle(), m_cursor->Transaction->Handle(), id);
+}
+
+bool TQuery::UsesTransaction(const TFbTransaction* transaction) const
+{
+    return m_cursor->Transaction == transaction;
 }
 
 void TQuery::DetachCursor(bool raiseErrors)
@@ -504,9 +515,9 @@ void TQuery::DetachCursor(bool raiseErrors)
         if (raiseErrors)
             throw;
     }
-    m_statement.Release();
-    m_ownTransaction.Release();
-    m_transaction = nullptr;
+    m_cursor->Statement.Release();
+    m_cursor->OwnTransaction.Release();
+    m_cursor->Transaction = nullptr;
     m_allFetched = true;
 }
 
@@ -515,9 +526,9 @@ void TQuery::ReleaseCursor() noexcept
     if (m_database)
         m_database->UnregisterQuery(this);
     m_database = nullptr;
-    m_statement.Release();
-    m_ownTransaction.Release();
-    m_transaction = nullptr;
+    m_cursor->Statement.Release();
+    m_cursor->OwnTransaction.Release();
+    m_cursor->Transaction = nullptr;
     m_fields.clear();
     m_blobFields.clear();
     m_blobs.clear();
@@ -766,10 +777,10 @@ void TQuery::WriteRecord()
 
     TDatabase& database = ConnectedDatabase();
     TFbTransaction own;
-    isc_tr_handle* transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
+    TFbTransaction& transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
     if (m_state == dsInsert)
-        writer.Insert(database.Handle(), transaction);
-    else if (writer.Update(database.Handle(), transaction) == 0)
+        writer.Insert(database.Attachment().Handle(), transaction.Handle());
+    else if (writer.Update(database.Attachment().Handle(), transaction.Handle()) == 0)
         throw EDatabaseError("Record not found or changed by another user");
     if (own.Active())
         own.Commit();

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "engine/DataSetState.h"
-#include "engine/FbStatement.h"
-#include "engine/FbTransaction.h"
 #include "engine/Field.h"
 #include "engine/Param.h"
 #include "engine/RowOverlay.h"
 #include "engine/RowStore.h"
-#include "engine/Sqlda.h"
 
 #include <functional>
 #include <memory>
@@ -16,8 +13,11 @@
 #include <vector>
 
 class TDatabase;
-class TTextCodec;
+class TFbStatement;
+class TFbTransaction;
 class TQuery;
+class TSqlda;
+class TTextCodec;
 
 using TDataSetNotifyEvent = std::function<void(TQuery&)>;
 
@@ -131,7 +131,7 @@ private:
 
     // Called by the database before the transaction the rows come from ends or the connection
     // closes: fetch what is left (blob contents too) so the rows stay readable.
-    bool UsesTransaction(const isc_tr_handle* transaction) const { return m_transaction == transaction; }
+    bool UsesTransaction(const TFbTransaction* transaction) const;
     void DetachCursor(bool raiseErrors);
 
     TDatabase& ConnectedDatabase();
@@ -145,9 +145,9 @@ private:
     bool TextIsUtf8() const;
     std::string NameFromConnection(const char* name, short length) const;
     // Prepares the statement text; output, when given, receives the description of the columns.
-    void PrepareStatement(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction,
+    void PrepareStatement(TDatabase& database, TFbStatement& statement, TFbTransaction& transaction,
                           TSqlda* output);
-    void Execute(TDatabase& database, TFbStatement& statement, isc_tr_handle* transaction);
+    void Execute(TDatabase& database, TFbStatement& statement, TFbTransaction& transaction);
     void BuildColumns();
     bool FetchRow();
     void FinishFetching();
@@ -178,10 +178,9 @@ private:
     TDatabase* m_database = nullptr;
     // The text conversion of the connection the rows come from; they stay readable after Close.
     std::shared_ptr<const TTextCodec> m_codec;
-    TFbTransaction m_ownTransaction;
-    isc_tr_handle* m_transaction = nullptr; // the one the rows and blobs come from; null once ended
-    TFbStatement m_statement;
-    TSqlda m_output;
+    // The client's statement and transactions of the open result (QueryCursor.h).
+    struct TCursor;
+    std::unique_ptr<TCursor> m_cursor;
     std::vector<char> m_stage;
     TRowStore m_rows;
     std::size_t m_current = 0;

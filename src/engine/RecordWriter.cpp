@@ -1,8 +1,8 @@
 #include "engine/RecordWriter.h"
 
-#include "engine/DBEngineError.h"
 #include "engine/FbBlob.h"
 #include "engine/FbClient.h"
+#include "engine/FbError.h"
 #include "engine/FbStatement.h"
 #include "engine/SqlQuote.h"
 #include "engine/Sqlda.h"
@@ -57,11 +57,11 @@ int TRecordWriter::Run(isc_db_handle* database, isc_tr_handle* transaction, cons
     const std::string text = m_codec != nullptr ? m_codec->ToConnection(sql) : sql;
     if (FbClient().isc_dsql_prepare(status, transaction, statement.Handle(), 0, text.c_str(), SqlDialect,
                                     nullptr))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     const int count = static_cast<int>(items.size());
     TSqlda input(count);
     if (FbClient().isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     input->sqld = static_cast<ISC_SHORT>(count);
 
     std::vector<ISC_QUAD> blobs(items.size());
@@ -93,6 +93,6 @@ int TRecordWriter::Run(isc_db_handle* database, isc_tr_handle* transaction, cons
     }
     if (FbClient().isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect,
                                     count ? input.Get() : nullptr))
-        EDBEngineError::Raise(status);
+        RaiseDBEngineError(status);
     return statement.AffectedRows();
 }

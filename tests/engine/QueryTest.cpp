@@ -5,6 +5,8 @@
 #include "support/DatabaseTest.h"
 
 #include <gtest/gtest.h>
+// The client's error codes, which EDBEngineError::GdsCode gives.
+#include <ibase.h>
 
 #include <functional>
 

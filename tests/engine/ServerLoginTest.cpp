@@ -4,6 +4,8 @@
 #include "support/ServerUser.h"
 
 #include <gtest/gtest.h>
+// The client's error codes, which EDBEngineError::GdsCode gives.
+#include <ibase.h>
 
 // Real logins through the Firebird server on 127.0.0.1, which checks the password.
 namespace {
