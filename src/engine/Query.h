@@ -107,33 +107,7 @@ private:
     friend class TField;
     friend class TDatabase;
 
-    // Field access: the record being edited, else the row shown at the current position.
-    const char* CurrentRowData() const;
-    std::string BlobContents(int fieldIndex) const;
-    // The contents of a blob field of a fetched row, read once and kept under the row's number.
-    std::string StoredBlob(const char* row, std::size_t stored, int fieldIndex) const;
-
-    // Live editing.
-    std::size_t RowCount() const { return m_overlay.Count(m_rows.Count()); }
-    const char* ShownRowData(std::size_t position) const;
-    bool Editing() const { return m_state == dsInsert || m_state == dsEdit; }
-    std::string LiveTable() const;
-    void RequireModifiable() const;
-    void CheckBrowseMode();
-    void BeginInsert(bool atEnd);
-    // The record being edited, for assigning the field; raises when that is not allowed.
-    char* EditRow(const TField& field);
-    void FieldAssigned(int fieldIndex) { m_assigned[static_cast<std::size_t>(fieldIndex)] = true; }
-    // Contents for a blob field of the record being edited; nullptr drops them.
-    void SetEditBlob(int fieldIndex, const std::string* text);
-    void WriteRecord();
-    const std::vector<std::string>& KeyColumns();
-
-    // Called by the database before the transaction the rows come from ends or the connection
-    // closes: fetch what is left (blob contents too) so the rows stay readable.
-    bool UsesTransaction(const TFbTransaction* transaction) const;
-    void DetachCursor(bool raiseErrors);
-
+    // --- Statements (Query.cpp) ---
     TDatabase& ConnectedDatabase();
     void PrepareParams();
     void OpenCursor(TDatabase& database);
@@ -148,11 +122,39 @@ private:
     void PrepareStatement(TDatabase& database, TFbStatement& statement, TFbTransaction& transaction,
                           TSqlda* output);
     void Execute(TDatabase& database, TFbStatement& statement, TFbTransaction& transaction);
+    void ReleaseCursor() noexcept;
+
+    // --- Reading results (QueryRows.cpp) ---
     void BuildColumns();
     bool FetchRow();
     void FinishFetching();
-    void ReleaseCursor() noexcept;
     void RequireActive() const;
+    std::size_t RowCount() const { return m_overlay.Count(m_rows.Count()); }
+    const char* ShownRowData(std::size_t position) const;
+    // Field access: the record being edited, else the row shown at the current position.
+    const char* CurrentRowData() const;
+    std::string BlobContents(int fieldIndex) const;
+    // The contents of a blob field of a fetched row, read once and kept under the row's number.
+    std::string StoredBlob(const char* row, std::size_t stored, int fieldIndex) const;
+    // Called by the database before the transaction the rows come from ends or the connection
+    // closes: fetch what is left (blob contents too) so the rows stay readable.
+    bool UsesTransaction(const TFbTransaction* transaction) const;
+    void DetachCursor(bool raiseErrors);
+
+    // --- Editing live results (QueryEditing.cpp) ---
+    bool Editing() const { return m_state == dsInsert || m_state == dsEdit; }
+    std::string LiveTable() const;
+    void RequireModifiable() const;
+    // Posts or drops the record being edited before the query moves.
+    void CheckBrowseMode();
+    void BeginInsert(bool atEnd);
+    // The record being edited, for assigning the field; raises when that is not allowed.
+    char* EditRow(const TField& field);
+    void FieldAssigned(int fieldIndex) { m_assigned[static_cast<std::size_t>(fieldIndex)] = true; }
+    // Contents for a blob field of the record being edited; nullptr drops them.
+    void SetEditBlob(int fieldIndex, const std::string* text);
+    void WriteRecord();
+    const std::vector<std::string>& KeyColumns();
 
     // Definition.
     std::string m_databaseName;
