@@ -17,13 +17,23 @@
 
 namespace {
 
-// Overwrites a secret before its memory is given back.
-void Wipe(std::string& secret) noexcept
+// Overwrites a secret when the scope ends, however it ends, before its memory is given back.
+class TWipeOnExit
 {
-    if (!secret.empty())
-        explicit_bzero(&secret[0], secret.size());
-    secret.clear();
-}
+public:
+    explicit TWipeOnExit(std::string& secret) : m_secret(secret) {}
+    ~TWipeOnExit()
+    {
+        if (!m_secret.empty())
+            explicit_bzero(&m_secret[0], m_secret.size());
+        m_secret.clear();
+    }
+    TWipeOnExit(const TWipeOnExit&) = delete;
+    TWipeOnExit& operator=(const TWipeOnExit&) = delete;
+
+private:
+    std::string& m_secret;
+};
 
 void AddDpbText(std::string& dpb, char tag, const std::string& value, const char* what)
 {
@@ -124,36 +134,28 @@ void TDatabase::Attach(TFbAttachment& attachment)
     if (user.empty())
         user = alias.UserName;
     std::string password;
+    const TWipeOnExit wipePassword(password);
     const TLoginHook& login = Session().LoginHook();
-    if (!login || !login(m_name, user, password)) {
-        Wipe(password);
+    if (!login || !login(m_name, user, password))
         throw EDatabaseError("Cannot connect to database '" + m_name + "'");
-    }
 
     // Room for the longest parameter block up front, so the password is never left behind in a
     // buffer given up by a reallocation.
     std::string dpb;
+    const TWipeOnExit wipeDpb(dpb);
     dpb.reserve(1024);
-    try {
-        dpb += static_cast<char>(isc_dpb_version1);
-        // The file name, the user name and the password are the program's own text, UTF-8.
-        dpb += static_cast<char>(isc_dpb_utf8_filename);
-        dpb += static_cast<char>(0);
-        AddDpbText(dpb, isc_dpb_user_name, user, "user name");
-        if (!password.empty())
-            AddDpbText(dpb, isc_dpb_password, password, "password");
-        AddDpbText(dpb, isc_dpb_lc_ctype, alias.Charset, "character set name");
-        dpb += static_cast<char>(isc_dpb_sql_dialect);
-        dpb += static_cast<char>(1);
-        dpb += static_cast<char>(SqlDialect);
-        attachment.Attach(alias.ServerName, dpb);
-    } catch (...) {
-        Wipe(dpb);
-        Wipe(password);
-        throw;
-    }
-    Wipe(dpb);
-    Wipe(password);
+    dpb += static_cast<char>(isc_dpb_version1);
+    // The file name, the user name and the password are the program's own text, UTF-8.
+    dpb += static_cast<char>(isc_dpb_utf8_filename);
+    dpb += static_cast<char>(0);
+    AddDpbText(dpb, isc_dpb_user_name, user, "user name");
+    if (!password.empty())
+        AddDpbText(dpb, isc_dpb_password, password, "password");
+    AddDpbText(dpb, isc_dpb_lc_ctype, alias.Charset, "character set name");
+    dpb += static_cast<char>(isc_dpb_sql_dialect);
+    dpb += static_cast<char>(1);
+    dpb += static_cast<char>(SqlDialect);
+    attachment.Attach(alias.ServerName, dpb);
     m_codec = std::move(codec);
     SetParamValue("USER NAME", user);
     // The client library, loaded at the first connection, tears itself down at exit before the

@@ -241,7 +241,7 @@ void TQuery::Close()
     ReleaseCursor();
 }
 
-void TQuery::EnableControls()
+void TQuery::EnableControls() noexcept
 {
     if (m_controlsDisabled > 0)
         --m_controlsDisabled;

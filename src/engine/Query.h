@@ -96,7 +96,7 @@ public:
     TField* FindField(const std::string& name);
 
     void DisableControls() { ++m_controlsDisabled; }
-    void EnableControls();
+    void EnableControls() noexcept;
     bool ControlsDisabled() const { return m_controlsDisabled > 0; }
 
     TDataSetNotifyEvent BeforePost;
@@ -199,4 +199,17 @@ private:
     std::size_t m_insertAt = 0;
     bool m_keysLoaded = false;
     std::vector<std::string> m_keyColumns; // primary key of m_liveTable
+};
+
+// The query's display updates suspended for the life of a scope, resumed however the scope ends.
+class TControlsDisabled
+{
+public:
+    explicit TControlsDisabled(TQuery& query) : m_query(query) { m_query.DisableControls(); }
+    ~TControlsDisabled() { m_query.EnableControls(); }
+    TControlsDisabled(const TControlsDisabled&) = delete;
+    TControlsDisabled& operator=(const TControlsDisabled&) = delete;
+
+private:
+    TQuery& m_query;
 };

@@ -95,15 +95,12 @@ int MaxKeyInBlock(const std::string& tableName, const std::string& alias, std::i
 
 void FreeQuery(TxQuery* query)
 {
-    if (!query)
-        return;
-    query->Close();
     delete query;
 }
 
 TxQueryPtr CreateQuery(const std::vector<std::string>& lines)
 {
-    TxQueryPtr query(new TxQuery);
+    auto query = std::make_unique<TxQuery>();
     query->SetDatabaseName(DefaultAlias);
     for (const std::string& line : lines) {
         if (line == "#LIVE") {

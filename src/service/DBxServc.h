@@ -25,11 +25,8 @@ extern std::string DefaultAlias;
 // Closes and destroys the query; nothing for none.
 void FreeQuery(TxQuery* query);
 
-struct TxQueryDeleter
-{
-    void operator()(TxQuery* query) const { FreeQuery(query); }
-};
-using TxQueryPtr = std::unique_ptr<TxQuery, TxQueryDeleter>;
+// A query destroyed closes itself, so its owner needs no deleter of its own.
+using TxQueryPtr = std::unique_ptr<TxQuery>;
 
 TxQueryPtr CreateQuery(const std::vector<std::string>& lines);
 // Opened and on its first row (Eof when there is none).

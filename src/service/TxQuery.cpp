@@ -37,20 +37,6 @@ int TableMaxKey(const std::string& tableName, const std::string& alias)
     return max->Fields(0).AsInteger();
 }
 
-// Runs the action with the dataset's display updates suspended, resuming them however it ends.
-template <typename Action> bool WithControlsDisabled(TQuery& query, Action action)
-{
-    query.DisableControls();
-    try {
-        const bool result = action();
-        query.EnableControls();
-        return result;
-    } catch (...) {
-        query.EnableControls();
-        throw;
-    }
-}
-
 } // namespace
 
 TxQuery::TxQuery()
@@ -60,7 +46,11 @@ TxQuery::TxQuery()
     TQuery::AfterOpen = [this](TQuery& dataSet) { HandleAfterOpen(dataSet); };
 }
 
-TxQuery::~TxQuery() = default;
+TxQuery::~TxQuery()
+{
+    // Closed while the automation is whole; whoever owns a query only has to destroy it.
+    Close();
+}
 
 void TxQuery::SetAutoSQL(bool value)
 {
@@ -162,23 +152,21 @@ bool TxQuery::FindID(int key)
 {
     if (key == NoKeyID)
         return false;
-    return WithControlsDisabled(*this, [&] {
-        for (First(); !Eof(); Next()) {
-            if (GetID() == key)
-                return true;
-        }
-        First();
-        return false;
-    });
+    const TControlsDisabled disabled(*this);
+    for (First(); !Eof(); Next()) {
+        if (GetID() == key)
+            return true;
+    }
+    First();
+    return false;
 }
 
 bool TxQuery::RetrieveID(int key)
 {
     if (key == NoKeyID)
         return false;
-    return WithControlsDisabled(*this, [&] {
-        Close();
-        Open();
-        return FindID(key);
-    });
+    const TControlsDisabled disabled(*this);
+    Close();
+    Open();
+    return FindID(key);
 }

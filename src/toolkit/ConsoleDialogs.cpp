@@ -15,15 +15,6 @@ std::string Environment(const char* name)
     return value != nullptr ? std::string(value) : std::string();
 }
 
-// Overwrites a secret before its memory is given up.
-void Wipe(std::string& text)
-{
-    volatile char* p = text.data();
-    for (std::size_t i = 0; i < text.size(); ++i)
-        p[i] = 0;
-    text.clear();
-}
-
 // The terminal of the process, closed when done.
 class TTerminal
 {
@@ -106,10 +97,8 @@ bool TConsoleDialogs::LoginPrompt(const std::string& databaseName, std::string& 
             userName = line;
     }
     terminal.Write("Password for " + userName + " on " + databaseName + ": ");
-    const bool read = terminal.ReadLine(line, true);
-    password = line;
-    Wipe(line);
-    return read;
+    // Straight into the caller's buffer, which it wipes: no copy of the password is left here.
+    return terminal.ReadLine(password, true);
 }
 
 void TConsoleDialogs::ShowError(const std::string& message)

@@ -12,6 +12,7 @@
 #include "engine/Session.h"
 #include "engine/SqlQuote.h"
 #include "service/DBxServc.h"
+#include "service/TransactionScope.h"
 #include "support/DatabaseTest.h"
 #include "support/ServerUser.h"
 #include "toolkit/Application.h"
@@ -881,13 +882,13 @@ TEST_F(Form1Test, ApplyThatCannotStartKeepsTheEdits)
     TForm1& form = Open();
     ManageJohn();
     DoubleClick(ColInsert, RowAccounts);
-    StartTrans("A");
-
-    Click("Button3D3");
-    ASSERT_EQ(Prompts->Errors().size(), 1u);
-    EXPECT_EQ(Prompts->Errors()[0], "A transaction is already active on database 'A'");
-    EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins) << "not reloaded: the edit stays";
-    RollbackTrans("A");
+    {
+        const TTransactionScope other("A");
+        Click("Button3D3");
+        ASSERT_EQ(Prompts->Errors().size(), 1u);
+        EXPECT_EQ(Prompts->Errors()[0], "A transaction is already active on database 'A'");
+        EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins) << "not reloaded: the edit stays";
+    }
     Click("Button3D3");
     EXPECT_EQ(RowsOf("JOHN"),
               (Rows{"ACCOUNTS S SYSDBA 1", "ACCOUNTS I SYSDBA 1", "ITEMS S ALICE 1", "PROC1 X SYSDBA 0"}));
