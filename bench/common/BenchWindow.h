@@ -9,8 +9,8 @@
 #include "components/Text3DPanel.h"
 #include "editor/Form1.h"
 #include "editor/StartUp.h"
+#include "support/ScriptedDialogs.h"
 #include "toolkit/ComboBox.h"
-#include "toolkit/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

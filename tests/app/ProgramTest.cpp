@@ -1,10 +1,9 @@
 // The program's command line, run as administrators run it from scripts: the options, their
 // errors (exit status 2), and the GRANT script of a grantee written without a window.
 
-#include "engine/Query.h"
-#include "engine/SqlQuote.h"
 #include "support/Command.h"
 #include "support/DatabaseTest.h"
+#include "support/PrivilegeRows.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +26,8 @@ protected:
 
     std::set<std::string> RowsOf(const std::string& alias, const std::string& user)
     {
-        TQuery query;
-        query.SetDatabaseName(alias);
-        query.SQL() = {
-            "select rdb$relation_name, rdb$privilege, rdb$grantor, rdb$grant_option, rdb$field_name",
-            "from rdb$user_privileges where rdb$user = " + QuoteSqlLiteral(user)};
-        query.Open();
-        std::set<std::string> rows;
-        for (; !query.Eof(); query.Next()) {
-            std::string row;
-            for (int i = 0; i < query.FieldCount(); ++i)
-                row += query.Fields(i).AsString() + " ";
-            rows.insert(row);
-        }
-        return rows;
+        return PrivilegeRows(alias, user,
+                             "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option rdb$field_name");
     }
 };
 

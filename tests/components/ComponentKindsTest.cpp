@@ -3,10 +3,10 @@
 #include "components/PicPanel.h"
 #include "components/ShadowPanel.h"
 #include "components/Text3DPanel.h"
+#include "support/WidgetTestSupport.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormLoader.h"
-#include "toolkit/WidgetTestSupport.h"
 
 #include <QBuffer>
 

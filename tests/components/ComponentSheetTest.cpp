@@ -6,8 +6,8 @@
 #include "components/PicPanel.h"
 #include "components/ShadowPanel.h"
 #include "components/Text3DPanel.h"
+#include "support/WidgetTestSupport.h"
 #include "toolkit/Bitmap.h"
-#include "toolkit/WidgetTestSupport.h"
 
 #include <QEnterEvent>
 

@@ -1,6 +1,6 @@
 #include "components/ShadowPanel.h"
 #include "components/Button3D.h"
-#include "toolkit/WidgetTestSupport.h"
+#include "support/WidgetTestSupport.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "components/Text3DPanel.h"
 #include "components/Button3D.h"
-#include "toolkit/WidgetTestSupport.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>

@@ -8,9 +8,9 @@
 #include "editor/ChangeWriter.h"
 #include "editor/RecordText.h"
 #include "engine/Query.h"
-#include "engine/SqlQuote.h"
 #include "support/Command.h"
 #include "support/DatabaseTest.h"
+#include "support/PrivilegeRows.h"
 
 #include <gtest/gtest.h>
 
@@ -157,20 +157,9 @@ protected:
     // "USER_TYPE OBJECT/OBJECT_TYPE LETTER GRANTOR OPTION FIELD".
     Rows RowsNamed(const std::string& name)
     {
-        TQuery query;
-        query.SetDatabaseName("T");
-        query.SQL() = {"select rdb$user_type, rdb$relation_name, rdb$object_type, rdb$privilege,",
-                       "rdb$grantor, rdb$grant_option, rdb$field_name from rdb$user_privileges",
-                       "where rdb$user = " + QuoteSqlLiteral(name)};
-        query.Open();
-        Rows rows;
-        for (; !query.Eof(); query.Next()) {
-            rows.insert(query.Fields(0).AsString() + " " + query.Fields(1).AsString() + "/" +
-                        query.Fields(2).AsString() + " " + query.Fields(3).AsString() + " " +
-                        query.Fields(4).AsString() + " " + query.Fields(5).AsString() + " " +
-                        query.Fields(6).AsString());
-        }
-        return rows;
+        return PrivilegeRows("T", name,
+                             "rdb$user_type rdb$relation_name/rdb$object_type rdb$privilege rdb$grantor "
+                             "rdb$grant_option rdb$field_name");
     }
 
     TAccList List;

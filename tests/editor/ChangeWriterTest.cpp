@@ -2,10 +2,10 @@
 
 #include "editor/CatalogReader.h"
 #include "engine/DBEngineError.h"
-#include "engine/Query.h"
 #include "engine/Session.h"
 #include "service/DBxServc.h"
 #include "support/DatabaseTest.h"
+#include "support/PrivilegeRows.h"
 
 #include <gtest/gtest.h>
 
@@ -73,19 +73,8 @@ protected:
     // The user's rows as "OBJECT LETTER GRANTOR OPTION FIELD".
     Rows RowsOf(const std::string& user)
     {
-        TxQueryPtr query =
-            OpenQuery({"select rdb$relation_name, rdb$privilege, rdb$grantor, rdb$grant_option,",
-                       "rdb$field_name from rdb$user_privileges where rdb$user = :u", "#ALIAS=W"});
-        query->Close();
-        query->ParamByName("u").SetAsString(user);
-        query->Open();
-        Rows rows;
-        for (; !query->Eof(); query->Next()) {
-            rows.insert(query->Fields(0).AsString() + " " + query->Fields(1).AsString() + " " +
-                        query->Fields(2).AsString() + " " + query->Fields(3).AsString() + " " +
-                        query->Fields(4).AsString());
-        }
-        return rows;
+        return PrivilegeRows("W", user,
+                             "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option rdb$field_name");
     }
 
     // A second connection to the database, as ALICE, who may grant insert on ACCOUNTS.

@@ -10,11 +10,11 @@
 #include "engine/Session.h"
 #include "engine/SqlQuote.h"
 #include "support/DatabaseTest.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ServerLogin.h"
 #include "toolkit/Application.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
-#include "toolkit/ScriptedDialogs.h"
 
 #include <QApplication>
 

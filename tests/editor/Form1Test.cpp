@@ -10,20 +10,20 @@
 #include "editor/LoginPrompt.h"
 #include "editor/RecordText.h"
 #include "engine/Session.h"
-#include "engine/SqlQuote.h"
 #include "service/DBxServc.h"
 #include "service/TransactionScope.h"
 #include "support/DatabaseTest.h"
+#include "support/PrivilegeRows.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ServerUser.h"
+#include "support/WidgetTestSupport.h"
 #include "toolkit/Application.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
 #include "toolkit/HintWindow.h"
-#include "toolkit/ScriptedDialogs.h"
 #include "toolkit/Settings.h"
-#include "toolkit/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -233,14 +233,7 @@ protected:
     // The user's rows as "OBJECT LETTER GRANTOR OPTION".
     Rows RowsOf(const std::string& user, const std::string& alias = "A")
     {
-        TxQueryPtr query = OpenQuery(
-            {"select rdb$relation_name, rdb$privilege, rdb$grantor, rdb$grant_option",
-             "from rdb$user_privileges where rdb$user = " + QuoteSqlLiteral(user), "#ALIAS=" + alias});
-        Rows rows;
-        for (; !query->Eof(); query->Next())
-            rows.insert(query->Fields(0).AsString() + " " + query->Fields(1).AsString() + " " +
-                        query->Fields(2).AsString() + " " + query->Fields(3).AsString());
-        return rows;
+        return PrivilegeRows(alias, user, "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option");
     }
 
     std::vector<TScriptedDialogs::TPrompt> Messages() const

@@ -1,9 +1,8 @@
 #include "editor/GrantScript.h"
 
 #include "editor/CatalogReader.h"
-#include "engine/Query.h"
-#include "engine/SqlQuote.h"
 #include "support/DatabaseTest.h"
+#include "support/PrivilegeRows.h"
 
 #include <gtest/gtest.h>
 
@@ -42,20 +41,9 @@ class GrantScriptTest : public TDatabaseTest
 protected:
     std::set<std::string> RowsOf(const std::string& alias, const std::string& user)
     {
-        TQuery query;
-        query.SetDatabaseName(alias);
-        query.SQL() = {
-            "select rdb$relation_name, rdb$object_type, rdb$privilege, rdb$grantor, rdb$grant_option,",
-            "rdb$field_name from rdb$user_privileges where rdb$user = " + QuoteSqlLiteral(user)};
-        query.Open();
-        std::set<std::string> rows;
-        for (; !query.Eof(); query.Next()) {
-            std::string row;
-            for (int i = 0; i < query.FieldCount(); ++i)
-                row += query.Fields(i).AsString() + " ";
-            rows.insert(row);
-        }
-        return rows;
+        return PrivilegeRows(alias, user,
+                             "rdb$relation_name rdb$object_type rdb$privilege rdb$grantor rdb$grant_option "
+                             "rdb$field_name");
     }
 };
 

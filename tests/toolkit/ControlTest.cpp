@@ -1,4 +1,4 @@
-#include "toolkit/WidgetTestSupport.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QTest>
 

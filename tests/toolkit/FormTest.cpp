@@ -1,8 +1,8 @@
 #include "toolkit/Form.h"
+#include "support/WidgetTestSupport.h"
 #include "toolkit/FormLoader.h"
 #include "toolkit/Panel.h"
 #include "toolkit/StringGrid.h"
-#include "toolkit/WidgetTestSupport.h"
 
 #include <QGuiApplication>
 #include <QScreen>

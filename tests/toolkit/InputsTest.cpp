@@ -1,7 +1,7 @@
+#include "support/WidgetTestSupport.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
 #include "toolkit/GroupBox.h"
-#include "toolkit/WidgetTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

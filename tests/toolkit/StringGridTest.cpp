@@ -1,5 +1,5 @@
 #include "toolkit/StringGrid.h"
-#include "toolkit/WidgetTestSupport.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>

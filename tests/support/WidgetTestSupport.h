@@ -3,11 +3,11 @@
 // Shared by the widget tests: a started toolkit with scripted dialogs, a shown host panel to put
 // controls on, and pixel helpers over grab().
 
+#include "support/ScriptedDialogs.h"
 #include "toolkit/Application.h"
 #include "toolkit/Color.h"
 #include "toolkit/Control.h"
 #include "toolkit/Panel.h"
-#include "toolkit/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QFontMetrics>
