@@ -1,8 +1,8 @@
 // The alias file as the program reads it: the input becomes the file named by GRANTGRID_ALIASES
 // and goes through the public entries only, so the reader behind them may change freely.
 
-#include "engine/Alias.h"
-#include "engine/DatabaseError.h"
+#include "engine/session/Alias.h"
+#include "engine/session/DatabaseError.h"
 
 #include <cstdint>
 #include <cstdio>

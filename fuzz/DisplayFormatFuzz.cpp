@@ -2,7 +2,7 @@
 // the rest the value as text (anything strtod reads: "nan", "inf", "1e308", hex floats). Every
 // input goes through both the numeric and the date-time format.
 
-#include "engine/FormatText.h"
+#include "engine/text/FormatText.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,11 +2,11 @@
 // become positional while quoted text and comments stay, and a value given as text is read as a
 // number of the parameter's type.
 
-#include "engine/DatabaseError.h"
-#include "engine/NumberText.h"
-#include "engine/Param.h"
-#include "engine/Query.h"
-#include "engine/SqlParams.h"
+#include "engine/data/Param.h"
+#include "engine/data/Query.h"
+#include "engine/session/DatabaseError.h"
+#include "engine/text/NumberText.h"
+#include "engine/text/SqlParams.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -7,8 +7,8 @@
 #include "components/ComponentKinds.h"
 #include "editor/CatalogReader.h"
 #include "editor/Form1.h"
-#include "toolkit/Application.h"
-#include "toolkit/ComboBox.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/core/Application.h"
 
 #include <QApplication>
 

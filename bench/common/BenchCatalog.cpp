@@ -2,9 +2,9 @@
 
 #include "FbExec.h"
 
-#include "engine/FbAttachment.h"
-#include "engine/FbTransaction.h"
-#include "engine/SqlQuote.h"
+#include "engine/client/FbAttachment.h"
+#include "engine/client/FbTransaction.h"
+#include "engine/text/SqlQuote.h"
 
 #include <chrono>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "editor/Form1.h"
 #include "editor/StartUp.h"
 #include "support/ScriptedDialogs.h"
-#include "toolkit/ComboBox.h"
+#include "toolkit/controls/ComboBox.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "FbExec.h"
 
-#include "engine/FbError.h"
-#include "engine/FbStatement.h"
+#include "engine/client/FbError.h"
+#include "engine/client/FbStatement.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "FbExec.h"
 
 #include "editor/CatalogReader.h"
-#include "engine/DatabaseError.h"
-#include "engine/FbError.h"
-#include "engine/FbStatement.h"
-#include "engine/FbTransaction.h"
-#include "engine/Sqlda.h"
+#include "engine/client/FbError.h"
+#include "engine/client/FbStatement.h"
+#include "engine/client/FbTransaction.h"
+#include "engine/client/Sqlda.h"
+#include "engine/session/DatabaseError.h"
 
 #include <cstring>
 

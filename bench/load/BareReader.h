@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FbAttachment.h"
+#include "engine/client/FbAttachment.h"
 
 #include <ibase.h>
 

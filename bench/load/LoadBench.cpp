@@ -8,7 +8,7 @@
 #include "BenchSupport.h"
 
 #include "editor/CatalogReader.h"
-#include "engine/Session.h"
+#include "engine/session/Session.h"
 
 #include <algorithm>
 #include <cstdio>

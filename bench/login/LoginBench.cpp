@@ -10,7 +10,7 @@
 #include "BenchWindow.h"
 #include "FbExec.h"
 
-#include "engine/FbAttachment.h"
+#include "engine/client/FbAttachment.h"
 
 #include <cstdio>
 #include <exception>

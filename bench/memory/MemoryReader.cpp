@@ -6,7 +6,7 @@
 #include "ChildProcess.h"
 
 #include "editor/CatalogReader.h"
-#include "engine/Session.h"
+#include "engine/session/Session.h"
 
 #include <cstdlib>
 #include <exception>

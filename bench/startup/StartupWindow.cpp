@@ -6,7 +6,7 @@
 
 #include "editor/Form1.h"
 #include "editor/StartUp.h"
-#include "toolkit/Application.h"
+#include "toolkit/core/Application.h"
 
 #include <cstdlib>
 #include <string>

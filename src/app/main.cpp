@@ -6,11 +6,11 @@
 #include "editor/LoginPrompt.h"
 #include "editor/PrintGrants.h"
 #include "editor/StartUp.h"
-#include "engine/Session.h"
-#include "toolkit/Application.h"
-#include "toolkit/ConsoleDialogs.h"
-#include "toolkit/DialogService.h"
-#include "toolkit/Settings.h"
+#include "engine/session/Session.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/core/Settings.h"
+#include "toolkit/dialogs/ConsoleDialogs.h"
+#include "toolkit/dialogs/DialogService.h"
 
 #include <cstdlib>
 #include <iostream>

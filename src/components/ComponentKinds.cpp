@@ -4,8 +4,8 @@
 #include "components/PicPanel.h"
 #include "components/ShadowPanel.h"
 #include "components/Text3DPanel.h"
-#include "toolkit/Bitmap.h"
-#include "toolkit/ToolkitKinds.h"
+#include "toolkit/forms/ToolkitKinds.h"
+#include "toolkit/graphics/Bitmap.h"
 
 #include <QBuffer>
 #include <QImage>

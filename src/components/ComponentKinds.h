@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/ClassRegistry.h"
+#include "toolkit/forms/ClassRegistry.h"
 
 // Registers TText3DPanel, TButton3D, TPicPanel and TShadowPanel with their properties, so stored
 // descriptions can name them. Call once at start-up, before a form is loaded.

@@ -1,6 +1,6 @@
 #include "components/PicPanel.h"
 
-#include "toolkit/Bitmap.h"
+#include "toolkit/graphics/Bitmap.h"
 
 TPicPanel::TPicPanel(TComponent* owner) : TPanel(owner), m_picture(std::make_unique<TPicture>()) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/Panel.h"
-#include "toolkit/Picture.h"
+#include "toolkit/controls/Panel.h"
+#include "toolkit/graphics/Picture.h"
 
 #include <memory>
 

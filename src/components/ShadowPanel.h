@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Panel.h"
+#include "toolkit/controls/Panel.h"
 
 // A gray panel that lies behind its target panel at the target's size, ParentShadow pixels right
 // and down, and follows it: it takes over the target's OnResize. A layout that fails leaves it as

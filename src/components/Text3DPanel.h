@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Panel.h"
+#include "toolkit/controls/Panel.h"
 
 #include <string>
 

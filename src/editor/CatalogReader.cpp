@@ -1,11 +1,11 @@
 #include "editor/CatalogReader.h"
 
 #include "editor/AliasScript.h"
-#include "engine/AsciiText.h"
-#include "engine/Session.h"
-#include "engine/SqlQuote.h"
+#include "engine/session/Session.h"
+#include "engine/text/AsciiText.h"
+#include "engine/text/SqlQuote.h"
 #include "service/DBxServc.h"
-#include "toolkit/UnicodeText.h"
+#include "toolkit/core/UnicodeText.h"
 
 #include <algorithm>
 

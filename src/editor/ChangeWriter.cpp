@@ -2,8 +2,8 @@
 
 #include "editor/AliasScript.h"
 #include "editor/CatalogReader.h"
-#include "engine/DBEngineError.h"
-#include "engine/SqlQuote.h"
+#include "engine/session/DBEngineError.h"
+#include "engine/text/SqlQuote.h"
 #include "service/DBxServc.h"
 #include "service/TransactionScope.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/FormDescription.h"
+#include "toolkit/forms/FormDescription.h"
 
 #include <string>
 

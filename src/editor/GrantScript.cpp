@@ -1,6 +1,6 @@
 #include "editor/GrantScript.h"
 
-#include "engine/SqlQuote.h"
+#include "engine/text/SqlQuote.h"
 
 #include <map>
 #include <tuple>

@@ -1,7 +1,7 @@
 #include "editor/LoginPrompt.h"
 
-#include "engine/Session.h"
-#include "toolkit/DialogService.h"
+#include "engine/session/Session.h"
+#include "toolkit/dialogs/DialogService.h"
 
 void InstallLoginPrompt()
 {

@@ -1,7 +1,7 @@
 #include "editor/Privileges.h"
 
 #include "editor/AccRec.h"
-#include "engine/SqlQuote.h"
+#include "engine/text/SqlQuote.h"
 
 #include <stdexcept>
 

@@ -3,8 +3,8 @@
 #include "components/ComponentKinds.h"
 #include "editor/Form1Description.h"
 #include "editor/LoginPrompt.h"
-#include "engine/ClientSignals.h"
-#include "toolkit/Application.h"
+#include "engine/session/ClientSignals.h"
+#include "toolkit/core/Application.h"
 
 #include <cstdlib>
 

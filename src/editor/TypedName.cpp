@@ -1,6 +1,6 @@
 #include "editor/TypedName.h"
 
-#include "toolkit/UnicodeText.h"
+#include "toolkit/core/UnicodeText.h"
 
 std::string TypedName(const std::string& typed)
 {

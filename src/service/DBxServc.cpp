@@ -1,8 +1,8 @@
 #include "service/DBxServc.h"
 
-#include "engine/AsciiText.h"
-#include "engine/DatabaseError.h"
-#include "engine/Session.h"
+#include "engine/session/DatabaseError.h"
+#include "engine/session/Session.h"
+#include "engine/text/AsciiText.h"
 #include "service/StrProcs.h"
 
 #include <cstdint>

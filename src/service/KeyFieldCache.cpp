@@ -1,6 +1,6 @@
 #include "service/KeyFieldCache.h"
 
-#include "engine/AsciiText.h"
+#include "engine/text/AsciiText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "service/TransactionScope.h"
 
-#include "engine/Session.h"
+#include "engine/session/Session.h"
 #include "service/DBxServc.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #include "service/TxQuery.h"
 
-#include "engine/AsciiText.h"
-#include "engine/DatabaseError.h"
-#include "engine/DateTimeNumber.h"
+#include "engine/session/DatabaseError.h"
+#include "engine/text/AsciiText.h"
+#include "engine/text/DateTimeNumber.h"
 #include "service/DBxServc.h"
 #include "service/StrProcs.h"
 

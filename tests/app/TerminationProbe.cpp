@@ -5,11 +5,11 @@
 
 #include "components/ComponentKinds.h"
 #include "editor/Form1.h"
-#include "engine/ClientSignals.h"
-#include "engine/Session.h"
+#include "engine/session/ClientSignals.h"
+#include "engine/session/Session.h"
 #include "service/DBxServc.h"
-#include "toolkit/Application.h"
-#include "toolkit/ComboBox.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/core/Application.h"
 
 #include <QTimer>
 

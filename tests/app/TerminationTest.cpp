@@ -1,7 +1,7 @@
 // SIGTERM and Ctrl+C end the program cleanly after it has attached: the open apply is rolled
 // back, the connection detached, the exit status 0 for SIGTERM and 130 for SIGINT.
 
-#include "engine/Query.h"
+#include "engine/data/Query.h"
 #include "support/ChildProcess.h"
 #include "support/DatabaseTest.h"
 #include "support/SignalCases.h"

@@ -4,9 +4,9 @@
 #include "components/ShadowPanel.h"
 #include "components/Text3DPanel.h"
 #include "support/WidgetTestSupport.h"
-#include "toolkit/Bitmap.h"
-#include "toolkit/Form.h"
-#include "toolkit/FormLoader.h"
+#include "toolkit/forms/Form.h"
+#include "toolkit/forms/FormLoader.h"
+#include "toolkit/graphics/Bitmap.h"
 
 #include <QBuffer>
 

@@ -7,7 +7,7 @@
 #include "components/ShadowPanel.h"
 #include "components/Text3DPanel.h"
 #include "support/WidgetTestSupport.h"
-#include "toolkit/Bitmap.h"
+#include "toolkit/graphics/Bitmap.h"
 
 #include <QEnterEvent>
 

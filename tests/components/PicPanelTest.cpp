@@ -1,7 +1,7 @@
 #include "components/PicPanel.h"
 #include "support/WidgetTestSupport.h"
-#include "toolkit/Bitmap.h"
-#include "toolkit/ConvertError.h"
+#include "toolkit/core/ConvertError.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "editor/CatalogReader.h"
 
 #include "editor/ChangeWriter.h"
-#include "engine/DatabaseError.h"
-#include "engine/Query.h"
-#include "engine/Session.h"
+#include "engine/data/Query.h"
+#include "engine/session/DatabaseError.h"
+#include "engine/session/Session.h"
 #include "support/DatabaseTest.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "editor/CatalogReader.h"
 #include "editor/ChangeWriter.h"
 #include "editor/RecordText.h"
-#include "engine/Query.h"
+#include "engine/data/Query.h"
 #include "support/Command.h"
 #include "support/DatabaseTest.h"
 #include "support/PrivilegeRows.h"

@@ -1,8 +1,8 @@
 #include "editor/ChangeWriter.h"
 
 #include "editor/CatalogReader.h"
-#include "engine/DBEngineError.h"
-#include "engine/Session.h"
+#include "engine/session/DBEngineError.h"
+#include "engine/session/Session.h"
 #include "service/DBxServc.h"
 #include "support/DatabaseTest.h"
 #include "support/PrivilegeRows.h"

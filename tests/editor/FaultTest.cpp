@@ -6,15 +6,15 @@
 #include "components/ComponentKinds.h"
 #include "editor/Form1.h"
 #include "editor/LoginPrompt.h"
-#include "engine/Query.h"
-#include "engine/Session.h"
-#include "engine/SqlQuote.h"
+#include "engine/data/Query.h"
+#include "engine/session/Session.h"
+#include "engine/text/SqlQuote.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ServerLogin.h"
-#include "toolkit/Application.h"
-#include "toolkit/ComboBox.h"
-#include "toolkit/Edit.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/core/Application.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 // The alias file is read only when it is a regular file of sane size, never blocking; every line
 // it cannot take is left out and reported by number, and the rest is kept.
 
-#include "engine/Alias.h"
-#include "engine/DatabaseError.h"
-#include "engine/Session.h"
+#include "engine/session/Alias.h"
+#include "engine/session/DatabaseError.h"
+#include "engine/session/Session.h"
 #include "support/TempDir.h"
 #include "support/TestAliases.h"
 

@@ -1,5 +1,5 @@
-#include "engine/FormatText.h"
-#include "engine/DateTimeNumber.h"
+#include "engine/text/FormatText.h"
+#include "engine/text/DateTimeNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/Query.h"
-#include "engine/DBEngineError.h"
-#include "engine/Session.h"
-#include "engine/SqlQuote.h"
+#include "engine/data/Query.h"
+#include "engine/session/DBEngineError.h"
+#include "engine/session/Session.h"
+#include "engine/text/SqlQuote.h"
 #include "support/DatabaseTest.h"
 
 #include <gtest/gtest.h>

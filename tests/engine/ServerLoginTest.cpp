@@ -1,5 +1,5 @@
-#include "engine/DBEngineError.h"
-#include "engine/Session.h"
+#include "engine/session/DBEngineError.h"
+#include "engine/session/Session.h"
 #include "support/DatabaseTest.h"
 #include "support/ServerUser.h"
 

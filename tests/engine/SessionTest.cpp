@@ -1,6 +1,6 @@
-#include "engine/Session.h"
-#include "engine/DBEngineError.h"
-#include "engine/Query.h"
+#include "engine/session/Session.h"
+#include "engine/data/Query.h"
+#include "engine/session/DBEngineError.h"
 #include "support/DatabaseTest.h"
 
 #include <gtest/gtest.h>

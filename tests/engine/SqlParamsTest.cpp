@@ -1,4 +1,4 @@
-#include "engine/SqlParams.h"
+#include "engine/text/SqlParams.h"
 
 #include <gtest/gtest.h>
 

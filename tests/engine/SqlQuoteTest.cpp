@@ -1,4 +1,4 @@
-#include "engine/SqlQuote.h"
+#include "engine/text/SqlQuote.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "service/DBxServc.h"
-#include "engine/DBEngineError.h"
-#include "engine/Session.h"
+#include "engine/session/DBEngineError.h"
+#include "engine/session/Session.h"
 #include "support/DatabaseTest.h"
 
 #include <gtest/gtest.h>

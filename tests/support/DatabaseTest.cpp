@@ -1,8 +1,8 @@
 #include "support/DatabaseTest.h"
 
-#include "engine/DatabaseError.h"
-#include "engine/Query.h"
-#include "engine/Session.h"
+#include "engine/data/Query.h"
+#include "engine/session/DatabaseError.h"
+#include "engine/session/Session.h"
 
 TDatabaseTest::TDatabaseTest() = default;
 

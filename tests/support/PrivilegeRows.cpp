@@ -1,6 +1,6 @@
 #include "support/PrivilegeRows.h"
 
-#include "engine/Query.h"
+#include "engine/data/Query.h"
 
 #include <cctype>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/DialogService.h"
+#include "toolkit/dialogs/DialogService.h"
 
 #include <deque>
 #include <string>

@@ -1,6 +1,6 @@
 #include "support/ScriptedLogin.h"
 
-#include "engine/Session.h"
+#include "engine/session/Session.h"
 
 TScriptedLogin::TScriptedLogin()
 {

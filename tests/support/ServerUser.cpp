@@ -1,6 +1,6 @@
 #include "support/ServerUser.h"
 
-#include "engine/SqlQuote.h"
+#include "engine/text/SqlQuote.h"
 
 #include <random>
 #include <unistd.h>

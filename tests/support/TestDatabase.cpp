@@ -1,6 +1,6 @@
 #include "support/TestDatabase.h"
 
-#include "engine/SqlQuote.h"
+#include "engine/text/SqlQuote.h"
 #include "support/Command.h"
 #include "support/ServerLogin.h"
 

@@ -4,10 +4,10 @@
 // controls on, and pixel helpers over grab().
 
 #include "support/ScriptedDialogs.h"
-#include "toolkit/Application.h"
-#include "toolkit/Color.h"
-#include "toolkit/Control.h"
-#include "toolkit/Panel.h"
+#include "toolkit/controls/Control.h"
+#include "toolkit/controls/Panel.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/graphics/Color.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 #include "support/WidgetTestSupport.h"
-#include "toolkit/Bitmap.h"
+#include "toolkit/graphics/Bitmap.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
-#include "toolkit/Component.h"
-#include "toolkit/Exception.h"
+#include "toolkit/core/Component.h"
+#include "toolkit/core/Exception.h"
 
 #include <gtest/gtest.h>
 

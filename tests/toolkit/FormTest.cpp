@@ -1,8 +1,8 @@
-#include "toolkit/Form.h"
+#include "toolkit/forms/Form.h"
 #include "support/WidgetTestSupport.h"
-#include "toolkit/FormLoader.h"
-#include "toolkit/Panel.h"
-#include "toolkit/StringGrid.h"
+#include "toolkit/controls/Panel.h"
+#include "toolkit/controls/StringGrid.h"
+#include "toolkit/forms/FormLoader.h"
 
 #include <QGuiApplication>
 #include <QScreen>

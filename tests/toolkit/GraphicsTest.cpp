@@ -1,8 +1,8 @@
-#include "toolkit/Bitmap.h"
-#include "toolkit/ConvertError.h"
-#include "toolkit/Font.h"
-#include "toolkit/Picture.h"
-#include "toolkit/UnicodeText.h"
+#include "toolkit/core/ConvertError.h"
+#include "toolkit/core/UnicodeText.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Font.h"
+#include "toolkit/graphics/Picture.h"
 
 #include <QColor>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "support/WidgetTestSupport.h"
-#include "toolkit/ComboBox.h"
-#include "toolkit/Edit.h"
-#include "toolkit/GroupBox.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/GroupBox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

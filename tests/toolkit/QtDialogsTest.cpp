@@ -1,6 +1,6 @@
-#include "toolkit/QtDialogs.h"
-#include "toolkit/Application.h"
-#include "toolkit/LoginDialog.h"
+#include "toolkit/dialogs/QtDialogs.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/dialogs/LoginDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "toolkit/StringGrid.h"
+#include "toolkit/controls/StringGrid.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QAbstractScrollArea>

@@ -2,8 +2,8 @@
 // modal dialogs included; a second signal the loop has not taken yet ends the process at once.
 
 #include "support/SignalCases.h"
-#include "toolkit/Application.h"
-#include "toolkit/Form.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/forms/Form.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,6 +1,0 @@
-#include "engine/DBEngineError.h"
-
-EDBEngineError::EDBEngineError(const std::string& message, long sqlCode, long gdsCode, bool connectionLost)
-    : EDatabaseError(message), m_sqlCode(sqlCode), m_gdsCode(gdsCode), m_connectionLost(connectionLost)
-{
-}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/session/DatabaseError.h"
+
+// A failure reported by the Firebird server or client: the message is every line of the
+// interpreted status vector, joined by "\n", exactly as the server gave them.
+class EDBEngineError : public EDatabaseError
+{
+public:
+    EDBEngineError(const std::string& message, long sqlCode, long gdsCode, bool connectionLost = false);
+
+    long SqlCode() const { return m_sqlCode; }
+    // The first error code of the status vector (isc_... / gds code).
+    long GdsCode() const { return m_gdsCode; }
+    // The connection is gone (server down, network dropped, attachment shut down or killed): no
+    // statement on it can succeed any more.
+    bool ConnectionLost() const { return m_connectionLost; }
+
+private:
+    long m_sqlCode;
+    long m_gdsCode;
+    bool m_connectionLost;
+};

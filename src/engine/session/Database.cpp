@@ -1,0 +1,241 @@
+#include "engine/session/Database.h"
+
+#include "engine/client/FbAttachment.h"
+#include "engine/client/FbStatement.h"
+#include "engine/client/FbTransaction.h"
+#include "engine/data/Query.h"
+#include "engine/session/Alias.h"
+#include "engine/session/DatabaseError.h"
+#include "engine/session/Session.h"
+#include "engine/text/AsciiText.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Overwrites a secret when the scope ends, however it ends, before its memory is given back.
+class TWipeOnExit
+{
+public:
+    explicit TWipeOnExit(std::string& secret) : m_secret(secret) {}
+    ~TWipeOnExit()
+    {
+        if (!m_secret.empty())
+            explicit_bzero(&m_secret[0], m_secret.size());
+        m_secret.clear();
+    }
+    TWipeOnExit(const TWipeOnExit&) = delete;
+    TWipeOnExit& operator=(const TWipeOnExit&) = delete;
+
+private:
+    std::string& m_secret;
+};
+
+void AddDpbText(std::string& dpb, char tag, const std::string& value, const char* what)
+{
+    if (value.size() > 255)
+        throw EDatabaseError(std::string("The ") + what + " is too long");
+    dpb += tag;
+    dpb += static_cast<char>(value.size());
+    dpb += value;
+}
+
+} // namespace
+
+struct TDatabase::THandles
+{
+    // Declared so that the transaction is released before the attachment.
+    TFbAttachment Attachment;
+    TFbTransaction Transaction;
+};
+
+TDatabase::TDatabase(std::string name) : m_name(std::move(name)), m_handles(std::make_unique<THandles>()) {}
+
+TDatabase::~TDatabase()
+{
+    Close();
+}
+
+std::string TDatabase::ParamValue(const std::string& name) const
+{
+    for (const std::string& line : m_params) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && SameTextAscii(line.substr(0, eq), name))
+            return line.substr(eq + 1);
+    }
+    return std::string();
+}
+
+void TDatabase::SetParamValue(const std::string& name, const std::string& value)
+{
+    for (std::string& line : m_params) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && SameTextAscii(line.substr(0, eq), name)) {
+            line = name + "=" + value;
+            return;
+        }
+    }
+    m_params.push_back(name + "=" + value);
+}
+
+bool TDatabase::Connected() const
+{
+    return m_handles->Attachment.Attached();
+}
+
+bool TDatabase::InTransaction() const
+{
+    return m_handles->Transaction.Active();
+}
+
+TFbAttachment& TDatabase::Attachment()
+{
+    return m_handles->Attachment;
+}
+
+void TDatabase::Open()
+{
+    if (!Connected())
+        Attach(m_handles->Attachment);
+}
+
+void TDatabase::Reopen()
+{
+    if (!Connected()) {
+        Open();
+        return;
+    }
+    TFbAttachment fresh;
+    try {
+        Attach(fresh);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
+    m_handles->Attachment.Swap(fresh);
+}
+
+void TDatabase::Attach(TFbAttachment& attachment)
+{
+    const TAlias alias = AliasByName(m_name);
+    if (!SameTextAscii(alias.Driver, "INTRBASE"))
+        throw EDatabaseError("Cannot connect to database '" + m_name + "': driver " + alias.Driver +
+                             " is not supported");
+
+    // A character set that cannot be converted fails before the login is asked.
+    auto codec = std::make_shared<const TTextCodec>(alias.Charset);
+
+    std::string user = ParamValue("USER NAME");
+    if (user.empty())
+        user = alias.UserName;
+    std::string password;
+    const TWipeOnExit wipePassword(password);
+    const TLoginHook& login = Session().LoginHook();
+    if (!login || !login(m_name, user, password))
+        throw EDatabaseError("Cannot connect to database '" + m_name + "'");
+
+    // Room for the longest parameter block up front, so the password is never left behind in a
+    // buffer given up by a reallocation.
+    std::string dpb;
+    const TWipeOnExit wipeDpb(dpb);
+    dpb.reserve(1024);
+    dpb += static_cast<char>(isc_dpb_version1);
+    // The file name, the user name and the password are the program's own text, UTF-8.
+    dpb += static_cast<char>(isc_dpb_utf8_filename);
+    dpb += static_cast<char>(0);
+    AddDpbText(dpb, isc_dpb_user_name, user, "user name");
+    if (!password.empty())
+        AddDpbText(dpb, isc_dpb_password, password, "password");
+    AddDpbText(dpb, isc_dpb_lc_ctype, alias.Charset, "character set name");
+    dpb += static_cast<char>(isc_dpb_sql_dialect);
+    dpb += static_cast<char>(1);
+    dpb += static_cast<char>(SqlDialect);
+    attachment.Attach(alias.ServerName, dpb);
+    m_codec = std::move(codec);
+    SetParamValue("USER NAME", user);
+    // The client library, loaded at the first connection, tears itself down at exit before the
+    // objects made earlier go, the session among them: the session's connections are closed first.
+    static const bool closedAtExit = (std::atexit([] { Session().Close(); }), true);
+    (void)closedAtExit;
+}
+
+void TDatabase::Close()
+{
+    DetachQueries(true, false);
+    for (TQuery* query : m_queries)
+        query->m_database = nullptr;
+    m_queries.clear();
+    m_handles->Transaction.Release();
+    m_handles->Attachment.Release();
+}
+
+void TDatabase::RequireConnected() const
+{
+    if (!Connected())
+        throw EDatabaseError("Cannot perform this operation on a closed database");
+}
+
+void TDatabase::StartTransaction()
+{
+    RequireConnected();
+    if (InTransaction())
+        throw EDatabaseError("A transaction is already active on database '" + m_name + "'");
+    Using([&] { m_handles->Transaction.Start(Attachment().Handle(), TFbTransaction::ReadWrite); });
+}
+
+void TDatabase::RequireTransaction() const
+{
+    RequireConnected();
+    if (!InTransaction())
+        throw EDatabaseError("No transaction is active on database '" + m_name + "'");
+}
+
+TFbTransaction& TDatabase::StatementTransaction(TFbTransaction& own, const std::string& tpb)
+{
+    if (InTransaction())
+        return m_handles->Transaction;
+    own.Start(Attachment().Handle(), tpb);
+    return own;
+}
+
+void TDatabase::Commit()
+{
+    RequireTransaction();
+    Using([&] {
+        DetachQueries(false, true);
+        m_handles->Transaction.Commit();
+    });
+}
+
+void TDatabase::Rollback()
+{
+    RequireTransaction();
+    Using([&] {
+        DetachQueries(false, false);
+        m_handles->Transaction.Rollback();
+    });
+}
+
+void TDatabase::DetachQueries(bool all, bool raiseErrors)
+{
+    const std::vector<TQuery*> queries = m_queries;
+    for (TQuery* query : queries) {
+        if (all || query->UsesTransaction(&m_handles->Transaction))
+            query->DetachCursor(raiseErrors);
+    }
+}
+
+void TDatabase::RegisterQuery(TQuery* query)
+{
+    m_queries.push_back(query);
+}
+
+void TDatabase::UnregisterQuery(TQuery* query) noexcept
+{
+    m_queries.erase(std::remove(m_queries.begin(), m_queries.end(), query), m_queries.end());
+}

@@ -1,0 +1,106 @@
+#include "toolkit/core/Application.h"
+
+#include "toolkit/controls/HintWindow.h"
+#include "toolkit/core/TerminationSignals.h"
+#include "toolkit/core/UnicodeText.h"
+#include "toolkit/dialogs/DialogService.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+
+#include <csignal>
+
+namespace {
+
+// Debian's fonts-wine puts these where fontconfig does not look; a fontconfig entry for them picks
+// wrong strikes, so they are registered with Qt directly.
+const char* const FontFiles[] = {
+    "/usr/share/wine/fonts/ms_sans_serif.ttf",
+    "/usr/share/wine/fonts/wingding.ttf",
+};
+
+} // namespace
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    // Qt keeps references to argc and argv for the whole run.
+    static int argc = 1;
+    static char name[] = "grantgrid";
+    static char* argv[] = {name, nullptr};
+    Initialize(argc, argv);
+}
+
+void TApplication::Initialize(int& argc, char** argv)
+{
+    if (m_initialized)
+        return;
+    if (QApplication::instance() == nullptr) {
+        // Lives to the end of the process: widgets left over at exit must not outlive it.
+        new QApplication(argc, argv);
+    }
+    QApplication::setApplicationDisplayName(TextToQString(m_title));
+    RegisterFonts();
+    InstallHintHandler();
+    m_initialized = true;
+}
+
+void TApplication::RegisterFonts()
+{
+    bool all = true;
+    for (const char* file : FontFiles) {
+        if (!QFile::exists(QString::fromLatin1(file)) ||
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+            all = false;
+    }
+    m_fontsRegistered = all;
+}
+
+void TApplication::HandleException(const std::string& message) noexcept
+{
+    try {
+        Dialogs().ShowError(message);
+    } catch (...) {
+        // The error display itself failed; nothing is left to report it with.
+    }
+}
+
+int TApplication::Run()
+{
+    return QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    QApplication::quit();
+}
+
+void TApplication::Exit(int status)
+{
+    QApplication::exit(status);
+    QApplication::closeAllWindows();
+}
+
+void TApplication::HandleTerminationSignals()
+{
+    if (!m_signals)
+        m_signals = std::make_unique<TTerminationSignals>(
+            [this](int signal) { Exit(signal == SIGINT ? 128 + SIGINT : 0); });
+}
+
+void TApplication::SetTitle(const std::string& title)
+{
+    m_title = title;
+    if (QApplication::instance() != nullptr)
+        QApplication::setApplicationDisplayName(TextToQString(m_title));
+}
+
+TApplication& Application()
+{
+    static TApplication application;
+    return application;
+}

@@ -1,0 +1,29 @@
+#include "toolkit/core/Settings.h"
+
+#include "toolkit/core/UnicodeText.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+QSettings Store()
+{
+    // QStandardPaths follows XDG_CONFIG_HOME; the file is an INI file of the program's own.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QSettings(folder + QStringLiteral("/grantgrid/grantgrid.conf"), QSettings::IniFormat);
+}
+
+} // namespace
+
+std::string ReadSetting(const std::string& key)
+{
+    return QStringToText(Store().value(TextToQString(key)).toString());
+}
+
+void WriteSetting(const std::string& key, const std::string& value)
+{
+    QSettings store = Store();
+    store.setValue(TextToQString(key), TextToQString(value));
+    store.sync();
+}

@@ -1,0 +1,101 @@
+#include "toolkit/core/UnicodeText.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+QString TextToQString(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string QStringToText(const QString& text)
+{
+    return text.toStdString();
+}
+
+std::string UpperText(const std::string& text)
+{
+    return QStringToText(TextToQString(text).toUpper());
+}
+
+bool ContainsText(const std::string& text, const std::string& part)
+{
+    return TextToQString(text).contains(TextToQString(part), Qt::CaseInsensitive);
+}
+
+namespace {
+
+QCollator EyeCollator()
+{
+    // The C locale's collator compares code points; English stands in for it with the common
+    // order of every script.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    return collator;
+}
+
+bool PrintableAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// The collator's order of the printable ASCII characters as ranks, letters of both cases alike.
+// Names of these characters alone (most catalogs' names) compare rank by rank exactly as the
+// collator compares them, without a sort key each.
+std::array<unsigned char, 128> AsciiRanks(const QCollator& collator)
+{
+    std::vector<char> chars;
+    for (char c = 0x20; c < 0x7F; ++c)
+        chars.push_back(c);
+    const auto compare = [&collator](char a, char b) {
+        return collator.compare(QString(QChar(a)), QString(QChar(b)));
+    };
+    std::stable_sort(chars.begin(), chars.end(), [&](char a, char b) { return compare(a, b) < 0; });
+    std::array<unsigned char, 128> ranks{};
+    unsigned char rank = 1;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (i > 0 && compare(chars[i - 1], chars[i]) != 0)
+            ++rank;
+        ranks[static_cast<std::size_t>(chars[i])] = rank;
+    }
+    return ranks;
+}
+
+} // namespace
+
+std::vector<std::size_t> SortedOrder(const std::vector<std::string>& texts)
+{
+    static const QCollator collator = EyeCollator();
+    std::vector<std::size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (std::all_of(texts.begin(), texts.end(), PrintableAscii)) {
+        static const std::array<unsigned char, 128> ranks = AsciiRanks(collator);
+        std::vector<std::string> keys;
+        keys.reserve(texts.size());
+        for (const std::string& text : texts) {
+            std::string key(text);
+            for (char& c : key)
+                c = static_cast<char>(ranks[static_cast<std::size_t>(c)]);
+            keys.push_back(std::move(key));
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        return order;
+    }
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(texts.size());
+    for (const std::string& text : texts)
+        keys.push_back(collator.sortKey(TextToQString(text)));
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+    return order;
+}

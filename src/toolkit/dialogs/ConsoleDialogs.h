@@ -1,0 +1,19 @@
+#pragma once
+
+#include "toolkit/dialogs/DialogService.h"
+
+// The prompts of the program's modes without a window. Messages and errors go to standard
+// error; nothing is asked but the login, which takes ISC_USER and ISC_PASSWORD from the
+// environment as Firebird's own tools do, else asks for the password on the terminal without
+// echoing it. Without a terminal the login is cancelled.
+class TConsoleDialogs : public TDialogService
+{
+public:
+    TModalResult MessageBox(const std::string& text, const std::string& caption,
+                            TMessageButtons buttons) override;
+    bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
+    void ShowError(const std::string& message) override;
+    void ShowText(const std::string& caption, const std::string& text) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    void ShowMenu(int x, int y, const std::vector<TMenuItem>& items) override;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "toolkit/core/ToolkitTypes.h"
+#include "toolkit/dialogs/PopupMenu.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Every prompt of the system goes through one service, so tests can answer them from a script.
+// Texts are UTF-8; a carriage return in a message breaks the line.
+class TDialogService
+{
+public:
+    virtual ~TDialogService() = default;
+
+    // Returns mrOk/mrCancel or mrYes/mrNo by the button set; mrOk for mbOK.
+    virtual TModalResult MessageBox(const std::string& text, const std::string& caption,
+                                    TMessageButtons buttons) = 0;
+    // Asks for a login to databaseName; userName comes in as the proposal and goes out as typed.
+    // false when cancelled.
+    virtual bool LoginPrompt(const std::string& databaseName, std::string& userName,
+                             std::string& password) = 0;
+    // The application's error display.
+    virtual void ShowError(const std::string& message) = 0;
+    // A read-only text with a Copy button, for looking at (statements, scripts).
+    virtual void ShowText(const std::string& caption, const std::string& text) = 0;
+    // Asks for one line of text; value comes in as the proposal. false when cancelled.
+    virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+    // A popup menu at a point of the screen; the chosen item's action runs before it returns.
+    virtual void ShowMenu(int x, int y, const std::vector<TMenuItem>& items) = 0;
+};
+
+// The installed service; the real Qt dialogs unless another one was installed.
+TDialogService& Dialogs();
+// Installs a service and returns the previous one (nullptr goes back to the Qt dialogs).
+std::unique_ptr<TDialogService> SetDialogs(std::unique_ptr<TDialogService> service);

@@ -1,0 +1,174 @@
+#include "toolkit/dialogs/QtDialogs.h"
+
+#include "toolkit/core/UnicodeText.h"
+#include "toolkit/dialogs/ClassicStyle.h"
+#include "toolkit/dialogs/LoginDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString MessageTextToQString(const std::string& text)
+{
+    QString result = TextToQString(text);
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QChar(u'\r'), QChar(u'\n'));
+    return result;
+}
+
+namespace {
+
+// A dialog asks for the user: the arrow over it, though a load waits behind it with the hourglass.
+class TArrowWhileAsking
+{
+public:
+    TArrowWhileAsking() : m_busy(QApplication::overrideCursor() != nullptr)
+    {
+        if (m_busy)
+            QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~TArrowWhileAsking()
+    {
+        if (m_busy)
+            QApplication::restoreOverrideCursor();
+    }
+    TArrowWhileAsking(const TArrowWhileAsking&) = delete;
+    TArrowWhileAsking& operator=(const TArrowWhileAsking&) = delete;
+
+private:
+    bool m_busy;
+};
+
+QString TitleOr(const std::string& caption)
+{
+    return caption.empty() ? QApplication::applicationDisplayName() : TextToQString(caption);
+}
+
+} // namespace
+
+TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& caption,
+                                    TMessageButtons buttons)
+{
+    const TArrowWhileAsking arrow;
+    if (buttons == mbOK) {
+        QMessageBox box(QMessageBox::Information, TitleOr(caption), MessageTextToQString(text),
+                        QMessageBox::Ok, QApplication::activeWindow());
+        ApplyClassicStyle(&box);
+        box.exec();
+        return mrOk;
+    }
+    QMessageBox box(QMessageBox::Question, TitleOr(caption), MessageTextToQString(text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    if (buttons == mbYesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        ApplyClassicStyle(&box);
+        return box.exec() == QMessageBox::Yes ? mrYes : mrNo;
+    }
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    ApplyClassicStyle(&box);
+    return box.exec() == QMessageBox::Ok ? mrOk : mrCancel;
+}
+
+bool TQtDialogs::LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password)
+{
+    const TArrowWhileAsking arrow;
+    TLoginDialog dialog(TextToQString(databaseName), TextToQString(userName), QApplication::activeWindow());
+    ApplyClassicStyle(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    userName = QStringToText(dialog.UserName());
+    password = QStringToText(dialog.Password());
+    return true;
+}
+
+void TQtDialogs::ShowError(const std::string& message)
+{
+    const TArrowWhileAsking arrow;
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                    MessageTextToQString(message), QMessageBox::Ok, QApplication::activeWindow());
+    ApplyClassicStyle(&box);
+    box.exec();
+}
+
+void TQtDialogs::ShowText(const std::string& caption, const std::string& text)
+{
+    const TArrowWhileAsking arrow;
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(TitleOr(caption));
+    dialog.resize(560, 320);
+    auto* view = new QPlainTextEdit(TextToQString(text), &dialog);
+    view->setObjectName(QStringLiteral("text"));
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    copy->setObjectName(QStringLiteral("copy"));
+    buttons->addButton(QDialogButtonBox::Close);
+    QObject::connect(copy, &QPushButton::clicked, &dialog,
+                     [view] { QApplication::clipboard()->setText(view->toPlainText()); });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(view);
+    layout->addWidget(buttons);
+    ApplyClassicStyle(&dialog);
+    dialog.exec();
+}
+
+bool TQtDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
+{
+    const TArrowWhileAsking arrow;
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(TitleOr(caption));
+    auto* label = new QLabel(TextToQString(prompt), &dialog);
+    auto* edit = new QLineEdit(TextToQString(value), &dialog);
+    edit->setObjectName(QStringLiteral("value"));
+    edit->selectAll();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    ApplyClassicStyle(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = QStringToText(edit->text());
+    return true;
+}
+
+void TQtDialogs::ShowMenu(int x, int y, const std::vector<TMenuItem>& items)
+{
+    QMenu menu(QApplication::activeWindow());
+    const std::function<void()>* chosen = nullptr;
+    for (const TMenuItem& item : items) {
+        if (item.Caption.empty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(TextToQString(item.Caption));
+        action->setEnabled(item.Enabled);
+        if (!item.Shortcut.empty()) {
+            action->setShortcut(QKeySequence(TextToQString(item.Shortcut)));
+            action->setShortcutVisibleInContextMenu(true);
+        }
+        QObject::connect(action, &QAction::triggered, [&chosen, &item] { chosen = &item.Action; });
+    }
+    ApplyClassicStyle(&menu);
+    menu.exec(QPoint(x, y));
+    // Run after the menu is gone, so that a dialog the item opens is not under it.
+    if (chosen != nullptr && *chosen)
+        (*chosen)();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "toolkit/dialogs/DialogService.h"
+
+class QString;
+
+// The real dialogs: Qt message boxes and the login dialog, modal to the active window.
+class TQtDialogs : public TDialogService
+{
+public:
+    TModalResult MessageBox(const std::string& text, const std::string& caption,
+                            TMessageButtons buttons) override;
+    bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
+    void ShowError(const std::string& message) override;
+    void ShowText(const std::string& caption, const std::string& text) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    void ShowMenu(int x, int y, const std::vector<TMenuItem>& items) override;
+};
+
+// Message text for Qt: carriage returns as line breaks.
+QString MessageTextToQString(const std::string& text);
