@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Query.h"
+#include "engine/data/Query.h"
 #include "service/SelIDType.h"
 
 #include <climits>
@@ -49,10 +49,6 @@ public:
     TDataSetNotifyEvent AfterPost;
     TDataSetNotifyEvent AfterOpen;
 
-    void HandleBeforePost(TQuery& dataSet);
-    void HandleAfterPost(TQuery& dataSet);
-    void HandleAfterOpen(TQuery& dataSet);
-
     // The key of the current record.
     int GetID();
     // The key taken to be the last one added: under siGenID and siTrigID the greatest in the
@@ -65,6 +61,11 @@ public:
     bool RetrieveID(int key);
 
 private:
+    // The automation, run by the base query's notifications; each ends with the user's handler.
+    void HandleBeforePost(TQuery& dataSet);
+    void HandleAfterPost(TQuery& dataSet);
+    void HandleAfterOpen(TQuery& dataSet);
+
     TSelIDType m_autoGenID = siNone;
     bool m_autoTimeStamp = true;
     bool m_autoSQL = false;

@@ -160,8 +160,7 @@ void TDatabase::Attach(TFbAttachment& attachment)
     SetParamValue("USER NAME", user);
     // The client library, loaded at the first connection, tears itself down at exit before the
     // objects made earlier go, the session among them: the session's connections are closed first.
-    static const bool closedAtExit = (std::atexit([] { Session().Close(); }), true);
-    (void)closedAtExit;
+    [[maybe_unused]] static const bool closedAtExit = (std::atexit([] { Session().Close(); }), true);
 }
 
 void TDatabase::Close()

@@ -1,0 +1,21 @@
+# Runs the layer checker over breaches/, a tree with one breach of each kind beside includes
+# that are allowed, and fails unless the checker fails naming every breach and nothing else.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${TREE} -P ${CHECKER}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "The checker passed a tree that breaks the rule:\n${output}")
+endif()
+set(expected
+    "toolkit/core/Upward.h: includes editor/Form1.h, but toolkit knows only toolkit"
+    "components/Beside.cpp: includes service/DBxServc.h, but components knows only components, toolkit"
+    "editor/Client.cpp: includes engine/client/FbStatement.h, which only the engine may use"
+    "engine/data/Public.h: includes ibase.h in a header outside engine/client"
+    "service/Widget.cpp: includes QWidget, but service knows no Qt"
+    "The layer rule is broken in 5 place(s).")
+foreach(line IN LISTS expected)
+  string(FIND "${output}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "The checker did not report \"${line}\":\n${output}")
+  endif()
+endforeach()

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "editor/Form1.h"
