@@ -1,4 +1,5 @@
 #include "components/PicPanel.h"
+#include "support/OtherGraphic.h"
 #include "support/WidgetTestSupport.h"
 #include "toolkit/core/ConvertError.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -21,16 +22,6 @@ TColor TileAt(int x, int y)
 {
     return RGBColor((x % 16) * 16, (y % 16) * 16, 77);
 }
-
-// A graphic that is not a bitmap.
-class TOtherGraphic : public TGraphic
-{
-public:
-    std::string ClassName() const override { return "TOtherGraphic"; }
-    bool Empty() const override { return false; }
-    int Width() const override { return 1; }
-    int Height() const override { return 1; }
-};
 
 class PicPanelTest : public WidgetTest
 {

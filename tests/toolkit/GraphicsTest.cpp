@@ -1,3 +1,4 @@
+#include "support/OtherGraphic.h"
 #include "toolkit/core/ConvertError.h"
 #include "toolkit/core/UnicodeText.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -72,15 +73,6 @@ TEST(Font, ChangesNotifyAndSizeFollowsHeight)
     EXPECT_EQ(copy.Color(), clRed);
     EXPECT_EQ(copy.Style(), fsBold);
 }
-
-class TOtherGraphic : public TGraphic
-{
-public:
-    std::string ClassName() const override { return "TOtherGraphic"; }
-    bool Empty() const override { return false; }
-    int Width() const override { return 1; }
-    int Height() const override { return 1; }
-};
 
 TEST(Picture, BitmapHolderAndAssignmentErrors)
 {

@@ -494,24 +494,21 @@ void TField::SetAsString(const std::string& value)
     m_query.FieldAssigned(m_index);
 }
 
-void TField::SetAsInteger(int value)
+template <class Scale>
+void TField::SetNumber(double value, const std::string& text, const char* typeName, Scale scale)
 {
     char* row = m_query.EditRow(*this);
     switch (m_column.SqlType) {
     case SQL_TEXT:
     case SQL_VARYING:
     case SQL_BLOB:
-        SetAsString(std::to_string(value));
+        SetAsString(text);
         return;
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64: {
-        std::int64_t scaled;
-        if (__builtin_mul_overflow(static_cast<std::int64_t>(value), Pow10(-m_column.Scale), &scaled))
-            RaiseRange(std::to_string(value));
-        StoreScaled(row, scaled);
+    case SQL_INT64:
+        StoreScaled(row, scale());
         break;
-    }
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
@@ -526,46 +523,31 @@ void TField::SetAsInteger(int value)
         StoreBoolean(row, value != 0);
         break;
     default:
-        RaiseConversion("Integer");
+        RaiseConversion(typeName);
     }
     m_query.FieldAssigned(m_index);
 }
 
+void TField::SetAsInteger(int value)
+{
+    const std::string text = std::to_string(value);
+    SetNumber(value, text, "Integer", [&] {
+        std::int64_t scaled;
+        if (__builtin_mul_overflow(static_cast<std::int64_t>(value), Pow10(-m_column.Scale), &scaled))
+            RaiseRange(text);
+        return scaled;
+    });
+}
+
 void TField::SetAsFloat(double value)
 {
-    char* row = m_query.EditRow(*this);
-    switch (m_column.SqlType) {
-    case SQL_TEXT:
-    case SQL_VARYING:
-    case SQL_BLOB:
-        SetAsString(FloatText(value));
-        return;
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64: {
+    const std::string text = FloatText(value);
+    SetNumber(value, text, "Float", [&] {
         const double scaled = std::round(value * static_cast<double>(Pow10(-m_column.Scale)));
         if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
-            RaiseRange(FloatText(value));
-        StoreScaled(row, static_cast<std::int64_t>(scaled));
-        break;
-    }
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        StoreFloat(row, value);
-        break;
-    case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME:
-    case SQL_TIMESTAMP:
-        StoreDateTime(row, value);
-        break;
-    case SQL_BOOLEAN:
-        StoreBoolean(row, value != 0);
-        break;
-    default:
-        RaiseConversion("Float");
-    }
-    m_query.FieldAssigned(m_index);
+            RaiseRange(text);
+        return static_cast<std::int64_t>(scaled);
+    });
 }
 
 void TField::Clear()

@@ -61,6 +61,11 @@ private:
     [[noreturn]] void RaiseConversion(const char* typeName) const;
     [[noreturn]] void RaiseRange(const std::string& value) const;
 
+    // The number setters' common part: the text kinds take the text, the integer kinds what scale()
+    // gives (the value at the column's scale, range checked), the other kinds the value.
+    template <class Scale>
+    void SetNumber(double value, const std::string& text, const char* typeName, Scale scale);
+
     // Writing into the record being edited; each sets the column not NULL.
     void StoreText(char* row, const std::string& value) const;
     void StoreScaled(char* row, std::int64_t value) const;
