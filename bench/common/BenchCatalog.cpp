@@ -127,7 +127,7 @@ void TBenchCatalog::Build(const std::string& path, std::ostream& progress) const
     TFbAttachment database;
     {
         TFbTransaction none;
-        FbExecImmediate(database.Handle(), none.Handle(),
+        FbExecImmediate(database, none,
                         "CREATE DATABASE " + QuoteSqlLiteral(path) +
                             " USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1251");
     }
@@ -139,11 +139,11 @@ void TBenchCatalog::Build(const std::string& path, std::ostream& progress) const
     TFbTransaction ddl;
     ddl.Start(database.Handle(), TFbTransaction::ReadWrite);
     for (int i = 0; i < TableCount(); ++i)
-        FbExecImmediate(database.Handle(), ddl.Handle(),
+        FbExecImmediate(database, ddl,
                         "CREATE TABLE " + QuoteSqlIdentifier(TableName(i)) +
                             " (ID INTEGER, NOTE VARCHAR(40))");
     for (int i = 0; i < ProcedureCount(); ++i)
-        FbExecImmediate(database.Handle(), ddl.Handle(),
+        FbExecImmediate(database, ddl,
                         "CREATE PROCEDURE " + QuoteSqlIdentifier(ProcedureName(i)) +
                             " RETURNS (R INTEGER) AS BEGIN R = 1; SUSPEND; END");
     ddl.Commit();
@@ -156,12 +156,12 @@ void TBenchCatalog::Build(const std::string& path, std::ostream& progress) const
     for (int i = 0; i < TableCount(); ++i) {
         if (i % UngrantedEvery == UngrantedEvery - 1)
             continue;
-        FbExecImmediate(database.Handle(), grants.Handle(),
+        FbExecImmediate(database, grants,
                         "GRANT SELECT, INSERT, UPDATE, DELETE, REFERENCES ON " +
                             QuoteSqlIdentifier(TableName(i)) + " TO " + grantee);
     }
     for (int i = 0; i < ProcedureCount(); ++i)
-        FbExecImmediate(database.Handle(), grants.Handle(),
+        FbExecImmediate(database, grants,
                         "GRANT EXECUTE ON PROCEDURE " + QuoteSqlIdentifier(ProcedureName(i)) + " TO " +
                             grantee);
     grants.Commit();

@@ -1,7 +1,9 @@
 #include "FbExec.h"
 
+#include "engine/client/FbAttachment.h"
 #include "engine/client/FbError.h"
 #include "engine/client/FbStatement.h"
+#include "engine/client/FbTransaction.h"
 
 namespace {
 
@@ -14,11 +16,12 @@ void AddText(std::string& dpb, char tag, const std::string& value)
 
 } // namespace
 
-void FbExecImmediate(isc_db_handle* database, isc_tr_handle* transaction, const std::string& sql)
+void FbExecImmediate(TFbAttachment& database, TFbTransaction& transaction, const std::string& sql)
 {
     ISC_STATUS_ARRAY status;
     // A length of 0 makes the client measure the text.
-    if (isc_dsql_execute_immediate(status, database, transaction, 0, sql.c_str(), SqlDialect, nullptr))
+    if (isc_dsql_execute_immediate(status, database.Handle(), transaction.Handle(), 0, sql.c_str(),
+                                   SqlDialect, nullptr))
         RaiseDBEngineError(status);
 }
 

@@ -3,6 +3,7 @@
 #include "FbExec.h"
 
 #include "editor/CatalogReader.h"
+#include "engine/client/FbAttachment.h"
 #include "engine/client/FbError.h"
 #include "engine/client/FbStatement.h"
 #include "engine/client/FbTransaction.h"
@@ -81,17 +82,30 @@ std::uint64_t Mix(std::uint64_t sum, int value)
 
 } // namespace
 
-TBareReader::TBareReader(const std::string& path)
+struct TBareReader::TParts
 {
-    m_database.Attach(path, EmbeddedSysdbaDpb());
+    TFbAttachment Database;
+    std::vector<char> Buffer;
+    std::vector<std::string> Names;
+
+    // Prepares and runs a select, calling onRow with the filled output description per row;
+    // returns the number of rows.
+    template <typename OnRow> int Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow onRow);
+};
+
+TBareReader::TBareReader(const std::string& path) : m_parts(std::make_unique<TParts>())
+{
+    m_parts->Database.Attach(path, EmbeddedSysdbaDpb());
 }
 
+TBareReader::~TBareReader() = default;
+
 template <typename OnRow>
-int TBareReader::Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow onRow)
+int TBareReader::TParts::Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow onRow)
 {
     ISC_STATUS_ARRAY status;
     TFbStatement statement;
-    statement.Allocate(m_database.Handle());
+    statement.Allocate(Database.Handle());
     TSqlda output(16);
     if (isc_dsql_prepare(status, transaction, statement.Handle(), 0, sql.c_str(), SqlDialect, output.Get()))
         RaiseDBEngineError(status);
@@ -108,15 +122,15 @@ int TBareReader::Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow
         size = (size + 7) / 8 * 8 + static_cast<std::size_t>(var.sqllen) + 2;
         size = (size + 1) / 2 * 2 + sizeof(ISC_SHORT);
     }
-    m_buffer.assign(size + 8, 0);
+    Buffer.assign(size + 8, 0);
     std::size_t offset = 0;
     for (int i = 0; i < output.Count(); ++i) {
         XSQLVAR& var = output.Var(i);
         offset = (offset + 7) / 8 * 8;
-        var.sqldata = m_buffer.data() + offset;
+        var.sqldata = Buffer.data() + offset;
         offset += static_cast<std::size_t>(var.sqllen) + 2;
         offset = (offset + 1) / 2 * 2;
-        var.sqlind = reinterpret_cast<ISC_SHORT*>(m_buffer.data() + offset);
+        var.sqlind = reinterpret_cast<ISC_SHORT*>(Buffer.data() + offset);
         offset += sizeof(ISC_SHORT);
         var.sqltype |= 1;
     }
@@ -140,19 +154,20 @@ TBareLoad TBareReader::Load(const std::string& user)
 {
     TBareLoad load;
     TFbTransaction transaction;
-    transaction.Start(m_database.Handle(), TFbTransaction::ReadOnly);
+    transaction.Start(m_parts->Database.Handle(), TFbTransaction::ReadOnly);
 
     // Names are kept, as the reader keeps them in its records.
-    m_names.clear();
-    load.Objects = Fetch(transaction.Handle(), Joined(TCatalogReader::ObjectsStatement()), [&](TSqlda& row) {
-        load.Checksum = Mix(load.Checksum, Integer(row.Var(0)));
-        m_names.push_back(Text(row.Var(1)));
-    });
-    for (const std::string& name : m_names)
+    m_parts->Names.clear();
+    load.Objects =
+        m_parts->Fetch(transaction.Handle(), Joined(TCatalogReader::ObjectsStatement()), [&](TSqlda& row) {
+            load.Checksum = Mix(load.Checksum, Integer(row.Var(0)));
+            m_parts->Names.push_back(Text(row.Var(1)));
+        });
+    for (const std::string& name : m_parts->Names)
         load.Checksum = Mix(load.Checksum, name);
 
     const std::string privileges = Joined(TCatalogReader::PrivilegesStatement({user, GranteeUser}));
-    load.Privileges = Fetch(transaction.Handle(), privileges, [&](TSqlda& row) {
+    load.Privileges = m_parts->Fetch(transaction.Handle(), privileges, [&](TSqlda& row) {
         const std::string letters = Text(row.Var(3));
         std::uint64_t sum = Mix(load.Checksum, Text(row.Var(0)));
         sum = Mix(sum, Integer(row.Var(1)));

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "engine/client/FbAttachment.h"
-
-#include <ibase.h>
-
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 // What one bare load saw: row counts and a checksum over every value read.
 struct TBareLoad
@@ -28,12 +24,10 @@ public:
     // The objects, then the user's privilege rows, in one read-only read-committed transaction.
     TBareLoad Load(const std::string& user);
 
-private:
-    // Prepares and runs a select, calling onRow with the filled output description per row;
-    // returns the number of rows.
-    template <typename OnRow> int Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow onRow);
+    ~TBareReader();
 
-    TFbAttachment m_database;
-    std::vector<char> m_buffer;
-    std::vector<std::string> m_names;
+private:
+    // The client's attachment and the row buffer, kept out of this header as the engine keeps them.
+    struct TParts;
+    std::unique_ptr<TParts> m_parts;
 };

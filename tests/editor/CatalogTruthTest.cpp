@@ -110,7 +110,7 @@ struct TrapCase
     Rows added;
     Rows removed;
     // Records after the apply's reload, where they tell more than the rows.
-    Shown reloaded;
+    Shown reloaded = {};
 };
 
 void PrintTo(const TrapCase& c, std::ostream* os)

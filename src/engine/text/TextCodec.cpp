@@ -118,7 +118,7 @@ std::string TTextCodec::ToConnection(const std::string& utf8) const
     const long code = CodePointAt(utf8, failedAt);
     if (code < 0)
         throw EDatabaseError("The text is not valid UTF-8 at byte " + std::to_string(failedAt + 1));
-    char hex[16];
+    char hex[24];
     std::snprintf(hex, sizeof hex, "U+%04lX", code);
     const std::size_t length = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
     throw EDatabaseError("The character '" + utf8.substr(failedAt, length) + "' (" + hex +
