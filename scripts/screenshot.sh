@@ -43,11 +43,15 @@ done
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
-for _ in $(seq 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  xwininfo -root >/dev/null 2>&1 && break
+display_up=no
+for _ in $(seq 300); do
+  if xwininfo -root >/dev/null 2>&1; then
+    display_up=yes
+    break
+  fi
   sleep 0.1
 done
+[ "$display_up" = yes ] || { echo "screenshot: Xvfb did not start on $display" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 # A settings folder of its own: the window proposes nothing remembered from another run.
 XDG_CONFIG_HOME="$work/config" GRANTGRID_ALIASES="$aliases" "$build/src/app/grantgrid" >"$work/app.log" 2>&1 &
