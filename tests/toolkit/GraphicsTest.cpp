@@ -42,6 +42,31 @@ TEST(UnicodeText, UpperCaseContainsAndOrderForTheEye)
               (std::vector<std::string>{"ALPHA", "alpha", "beta", "Beta", "BETA", "елка", "Ёлка", "Жук"}));
 }
 
+// A catalog's usual mix, a few names beyond ASCII among many ASCII ones, is put in the same order
+// as when sort keys are made for every name (what a list of many such names gets).
+TEST(UnicodeText, OrderOfAFewOtherNamesAmongAsciiAgreesWithSortKeys)
+{
+    const std::vector<std::string> words = {"ORDERS", "orders", "Order_Items", "ORDER ITEMS", "ORDER-ITEMS",
+                                            "A_B",    "AB_",    "a.b",         "Z9",          "z10",
+                                            "_TMP",   "$LOG",   "T_001",       "t_01"};
+    const std::vector<std::string> others = {"Ёлка", "елка", "Café", "CAFE", "Ärger", "éclair", "表", "Ω_1"};
+    std::vector<std::string> mixed;
+    for (int round = 0; round < 12; ++round)
+        for (const std::string& word : words)
+            mixed.push_back(round % 3 == 0 ? word : word + std::to_string(round));
+    for (std::size_t i = 0; i < others.size(); ++i)
+        mixed.insert(mixed.begin() + static_cast<std::ptrdiff_t>(i * 19), others[i]);
+
+    std::vector<std::string> manyOthers = mixed;
+    for (int i = 0; i < 100; ++i)
+        manyOthers.push_back("Щ" + std::to_string(i));
+    std::vector<std::size_t> expected;
+    for (const std::size_t at : SortedOrder(manyOthers))
+        if (at < mixed.size())
+            expected.push_back(at);
+    EXPECT_EQ(SortedOrder(mixed), expected);
+}
+
 TEST(Color, SystemColoursResolveToTheClassicScheme)
 {
     EXPECT_EQ(clGray, 0x808080);

@@ -75,27 +75,51 @@ std::array<unsigned char, 128> AsciiRanks(const QCollator& collator)
 std::vector<std::size_t> SortedOrder(const std::vector<std::string>& texts)
 {
     static const QCollator collator = EyeCollator();
+    static const std::array<unsigned char, 128> ranks = AsciiRanks(collator);
     std::vector<std::size_t> order(texts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    if (std::all_of(texts.begin(), texts.end(), PrintableAscii)) {
-        static const std::array<unsigned char, 128> ranks = AsciiRanks(collator);
-        std::vector<std::string> keys;
+    std::vector<bool> ascii(texts.size());
+    std::size_t others = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ascii[i] = PrintableAscii(texts[i]);
+        others += ascii[i] ? 0 : 1;
+    }
+
+    // Many names of other characters: a sort key each costs less than asking the collator at every
+    // comparison.
+    if (others * 4 > texts.size()) {
+        std::vector<QCollatorSortKey> keys;
         keys.reserve(texts.size());
-        for (const std::string& text : texts) {
-            std::string key(text);
-            for (char& c : key)
-                c = static_cast<char>(ranks[static_cast<std::size_t>(c)]);
-            keys.push_back(std::move(key));
-        }
+        for (const std::string& text : texts)
+            keys.push_back(collator.sortKey(TextToQString(text)));
         std::stable_sort(order.begin(), order.end(),
-                         [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+                         [&keys](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
         return order;
     }
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(texts.size());
-    for (const std::string& text : texts)
-        keys.push_back(collator.sortKey(TextToQString(text)));
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+
+    // A catalog's usual mix: printable ASCII names compare by their ranks, and the collator is asked
+    // only where another name takes part. Both give the collator's order, so the two agree.
+    std::vector<std::string> ranked(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!ascii[i])
+            continue;
+        ranked[i].resize(texts[i].size());
+        for (std::size_t c = 0; c < texts[i].size(); ++c)
+            ranked[i][c] = static_cast<char>(ranks[static_cast<unsigned char>(texts[i][c])]);
+    }
+    std::vector<QString> unicode(texts.size());
+    std::vector<bool> converted(texts.size());
+    const auto text = [&](std::size_t i) -> const QString& {
+        if (!converted[i]) {
+            unicode[i] = TextToQString(texts[i]);
+            converted[i] = true;
+        }
+        return unicode[i];
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (ascii[a] && ascii[b])
+            return ranked[a] < ranked[b];
+        return collator.compare(text(a), text(b)) < 0;
+    });
     return order;
 }
