@@ -285,6 +285,15 @@ TEST_F(QueryTest, NamesAndValuesTravelAsUnicode)
     cjk.Params(0).SetAsString("日本");
     EXPECT_EQ(ErrorOf([&] { cjk.ExecSQL(); }),
               "The character '日' (U+65E5) cannot be carried in the connection's character set WIN1251");
+
+    // The server names objects in its messages in the connection's character set too.
+    for (const char* alias : {"U8", "W1251"}) {
+        TQuery missing;
+        missing.SetDatabaseName(alias);
+        missing.SQL() = {"select * from \"НЕТ_ТАКОЙ\""};
+        const std::string error = ErrorOf([&] { missing.Open(); });
+        EXPECT_NE(error.find("НЕТ_ТАКОЙ"), std::string::npos) << alias << ": " << error;
+    }
 }
 
 // A connection that is gone (server restarted, network dropped, attachment shut down) closes its

@@ -163,6 +163,23 @@ void TDatabase::Attach(TFbAttachment& attachment)
     [[maybe_unused]] static const bool closedAtExit = (std::atexit([] { Session().Close(); }), true);
 }
 
+void TDatabase::Failed(const EDBEngineError& error)
+{
+    const std::shared_ptr<const TTextCodec> codec = m_codec;
+    if (error.ConnectionLost())
+        Close();
+    if (codec == nullptr || codec->Identity())
+        throw;
+    std::string text;
+    try {
+        text = codec->FromConnection(error.what());
+    } catch (const EDatabaseError&) {
+        // Bytes of no character of the set: the server's own text, as it came, tells more.
+        throw error;
+    }
+    throw EDBEngineError(text, error.SqlCode(), error.GdsCode(), error.ConnectionLost());
+}
+
 void TDatabase::Close()
 {
     DetachQueries(true, false);

@@ -38,15 +38,14 @@ public:
     void Commit();
     void Rollback();
     // Runs an operation on the connection; when it fails because the connection is gone, the
-    // database is closed before the error goes on, so that the next use connects anew.
+    // database is closed before the error goes on, so that the next use connects anew. The
+    // server's text reaches the caller in UTF-8.
     template <class F> auto Using(F&& operation) -> decltype(operation())
     {
         try {
             return operation();
         } catch (const EDBEngineError& e) {
-            if (e.ConnectionLost())
-                Close();
-            throw;
+            Failed(e);
         }
     }
     bool InTransaction() const;
@@ -62,6 +61,10 @@ public:
 private:
     friend class TQuery;
 
+    // The end of Using's failure, called while the error is being handled: closes on a lost
+    // connection and raises the error again, its text converted from the connection's character
+    // set, in which the server names objects.
+    [[noreturn]] void Failed(const EDBEngineError& error);
     // Asks the login hook and attaches into the given attachment.
     void Attach(TFbAttachment& attachment);
     TFbAttachment& Attachment();
