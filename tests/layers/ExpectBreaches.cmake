@@ -1,6 +1,16 @@
-# Runs the layer checker over breaches/, a tree with one breach of each kind beside includes
-# that are allowed, and fails unless the checker fails naming every breach and nothing else.
+# Writes a tree with one breach of each kind beside includes that are allowed, runs the layer
+# checker over it, and fails unless the checker fails naming every breach. The tree is written
+# here rather than kept in the sources, where its breaches would be taken for real ones.
 cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE "${TREE}")
+file(WRITE "${TREE}/toolkit/core/Upward.h" "#pragma once\n\n#include \"editor/Form1.h\"\n")
+file(WRITE "${TREE}/components/Beside.cpp" "#include \"service/DBxServc.h\"\n")
+file(WRITE "${TREE}/editor/Client.cpp"
+     "#include \"engine/client/FbStatement.h\"\n#include \"engine/session/Database.h\"\n"
+     "#include \"toolkit/core/Object.h\"\n")
+file(WRITE "${TREE}/engine/data/Public.h" "#pragma once\n\n#include <ibase.h>\n")
+file(WRITE "${TREE}/service/Widget.cpp" "#include <QWidget>\n")
+
 execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${TREE} -P ${CHECKER}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(result EQUAL 0)
