@@ -1,6 +1,7 @@
 #include "editor/CatalogReader.h"
 
 #include "editor/AliasScript.h"
+#include "editor/TypedName.h"
 #include "engine/session/Session.h"
 #include "engine/text/AsciiText.h"
 #include "engine/text/SqlQuote.h"
@@ -137,6 +138,14 @@ void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees) const
             }
         }
     }
+}
+
+TGrantee TCatalogReader::ShownGrantee(const std::string& shown) const
+{
+    std::int32_t kind = GranteeUser;
+    bool kindGiven = false;
+    const std::string name = TypedName(SplitGranteeKind(shown, kind, kindGiven));
+    return kindGiven ? TGrantee{name, kind} : TypedGrantee(name);
 }
 
 TGrantee TCatalogReader::TypedGrantee(const std::string& name) const

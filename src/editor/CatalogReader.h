@@ -43,6 +43,9 @@ public:
     void LoadUsers(std::vector<TGrantee>& grantees) const;
     // A name the administrator typed: the role of that name if the database has one, else a user.
     TGrantee TypedGrantee(const std::string& name) const;
+    // A grantee as TypedForm writes it, or as typed with its kind ("GET_X (procedure)"); one
+    // without a kind is taken as TypedGrantee takes it.
+    TGrantee ShownGrantee(const std::string& shown) const;
     // Empties the list and fills it with one bare record per object the grid edits, in groups:
     // relations, then procedures, functions and packages, then sequences and exceptions, each
     // group sorted by name without regard to case (both names of a case pair stay).

@@ -94,28 +94,29 @@ public:
     TStatementBuilder(const TAccRec& rec, const TGrantee& grantee, const std::string& connected,
                       bool nameGrantor)
         : m_object(ObjectClause(rec.ObjType, rec.ObjName)), m_grantee(grantee.SqlClause()),
-          m_grantedBy(nameGrantor ? " GRANTED BY " + QuoteSqlIdentifier(connected) : std::string())
+          m_grantor(nameGrantor ? connected : std::string())
     {
     }
 
     void Grant(const TPrivilegeDef& def, const std::vector<std::string>& columns, bool option,
                std::vector<std::string>& out) const
     {
-        out.push_back("GRANT " + PrivilegeClause(def, columns) + " ON " + m_object + " TO " + m_grantee +
-                      (option ? " WITH GRANT OPTION" : "") + m_grantedBy);
+        out.push_back(GrantStatement(def, columns, m_object, m_grantee, option, m_grantor));
     }
 
     void Revoke(const TPrivilegeDef& def, const std::vector<std::string>& columns, bool optionOnly,
                 std::vector<std::string>& out) const
     {
         out.push_back("REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") +
-                      PrivilegeClause(def, columns) + " ON " + m_object + " FROM " + m_grantee + m_grantedBy);
+                      PrivilegeClause(def, columns) + " ON " + m_object + " FROM " + m_grantee +
+                      GrantedByClause(m_grantor));
     }
 
 private:
     std::string m_object;
     std::string m_grantee;
-    std::string m_grantedBy;
+    // Named after GRANTED BY; empty where the server does not take the clause.
+    std::string m_grantor;
 };
 
 // The statements of one changed privilege, given the connected user's current rows of it, and

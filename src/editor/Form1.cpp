@@ -231,16 +231,18 @@ bool TForm1::StartWith(const std::string& alias, const std::string& user)
     if (index < 0)
         return false;
     cb_alias->SetItemIndex(index);
-    Application().Guard([this] { cb_aliasClick(cb_alias); });
-    if (user.empty() || lb_user->Caption().empty())
+    if (user.empty()) {
+        Application().Guard([this] { cb_aliasClick(cb_alias); });
         return true;
-    Application().Guard([&] {
-        std::int32_t kind = GranteeUser;
-        bool kindGiven = false;
-        const std::string name = TypedName(SplitGranteeKind(user, kind, kindGiven));
-        SelectGrantee(kindGiven ? TGrantee{name, kind} : TCatalogReader(GetAlias()).TypedGrantee(name));
-        cb_userClick(nullptr);
-    });
+    }
+    // Connected, the grid is read once, for the grantee asked for; one that cannot be found
+    // leaves the login user's, as choosing the alias shows it.
+    bool connected = false;
+    Application().Guard([&] { connected = ConnectAlias(cb_alias); });
+    if (!connected || lb_user->Caption().empty())
+        return true;
+    Application().Guard([&] { SelectGrantee(TCatalogReader(GetAlias()).ShownGrantee(user)); });
+    Application().Guard([this] { cb_userClick(nullptr); });
     return true;
 }
 
@@ -249,10 +251,19 @@ void TForm1::RememberChoice()
     // Only what to propose at the next start: never a login or a password.
     const TGrantee managed = ManagedGrantee();
     WriteSetting("LastAlias", GetAlias());
-    WriteSetting("LastGrantee", managed.DisplayName());
+    WriteSetting("LastGrantee", TypedForm(managed));
 }
 
 void TForm1::cb_aliasClick(TObject* sender)
+{
+    if (!ConnectAlias(sender))
+        return;
+    LoadPrivileges(ManagedGrantee());
+    ShowValue(lb_mngusr, cb_user->Text());
+    RememberChoice();
+}
+
+bool TForm1::ConnectAlias(TObject* sender)
 {
     // Chosen in the list: always connect anew, with the login prompt, also for the same alias.
     TDatabase* connected = sender != nullptr ? Session().FindDatabase(GetAlias()) : nullptr;
@@ -262,7 +273,7 @@ void TForm1::cb_aliasClick(TObject* sender)
     if (GetAlias().empty()) {
         ClearUsers();
         ShowValue(lb_user, GetLoginUser());
-        return;
+        return false;
     }
     if (connected != nullptr) {
         // Where the user list's query would connect, and with its list already cleared.
@@ -274,9 +285,7 @@ void TForm1::cb_aliasClick(TObject* sender)
     const std::string login = GetLoginUser();
     ShowValue(lb_user, login);
     SelectGrantee(TGrantee{login, GranteeUser});
-    LoadPrivileges(ManagedGrantee());
-    ShowValue(lb_mngusr, cb_user->Text());
-    RememberChoice();
+    return true;
 }
 
 void TForm1::lb_aliasClick(TObject*)
@@ -609,6 +618,9 @@ bool TForm1::OfferReconnect(const std::string& what)
 
 void TForm1::Button3D3Click(TObject*)
 {
+    // Edits of a grid that was not read in full are never written.
+    if (!m_loaded)
+        return;
     const TBusyCursor busy;
     TChangeWriter writer(GetAlias());
     writer.BeforeCommit = BeforeCommit;
@@ -626,8 +638,6 @@ void TForm1::Button3D3Click(TObject*)
             if (Dialogs().MessageBox(warning, std::string(), mbOKCancel) != mrOk)
                 return;
         }
-        if (!m_loaded)
-            return;
         result = writer.Apply(AccList, managed, connected);
     } catch (const EApplyFailed& e) {
         if (e.OutcomeUnknown()) {

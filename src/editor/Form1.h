@@ -47,8 +47,6 @@ public:
     int ClickRow = 0;
     // Runs right before an apply commits; a place to cut the connection in tests.
     std::function<void()> BeforeCommit;
-    // Whether AccList is what the last LoadPrivileges read in full; apply writes nothing else.
-    bool Loaded() const { return m_loaded; }
     // The grantee of cb_user's current item; cb_user shows grantees by DisplayName.
     TGrantee ManagedGrantee() const;
 
@@ -108,8 +106,6 @@ public:
     // Finds the next (or previous) object whose name holds the text, from the current row on;
     // false when none does.
     bool FindObject(const std::string& text, bool forward);
-    // The last text searched for.
-    const std::string& FindText() const { return m_findText; }
 
 private:
     void AddMethods();
@@ -118,6 +114,9 @@ private:
     // a single cell is selected.
     void SetSelection(bool value, const std::string& question);
     void ClearUsers();
+    // Shows the alias and, unless none is chosen, connects (the login prompt), lists the grantees
+    // and makes the login user the managed one; false when no alias is chosen.
+    bool ConnectAlias(TObject* sender);
     // Makes the grantee cb_user's current item, appending it when it is not listed.
     void SelectGrantee(const TGrantee& grantee);
     // Runs an action on the database; when the connection turns out lost, says so, offers to log
@@ -132,6 +131,7 @@ private:
 
     // The grantee of each item of cb_user, in the same order.
     std::vector<TGrantee> m_grantees;
+    // Whether AccList is what the last LoadPrivileges read in full; apply writes nothing else.
     bool m_loaded = false;
     // Find as you type: the text typed so far, when its last letter came, and the caption while
     // it shows there.

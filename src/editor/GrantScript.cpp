@@ -28,10 +28,9 @@ std::vector<std::string> GrantScript(const TAccList& list, const TGrantee& grant
             }
             for (const auto& [key, columns] : grants) {
                 const auto& [grantor, option, onColumns] = key;
-                script.push_back(
-                    "GRANT " + PrivilegeClause(def, columns) + " ON " + on + " TO " + grantee.SqlClause() +
-                    (option ? " WITH GRANT OPTION" : "") +
-                    (grantor == runningUser ? "" : " GRANTED BY " + QuoteSqlIdentifier(grantor)) + ";");
+                script.push_back(GrantStatement(def, columns, on, grantee.SqlClause(), option,
+                                                grantor == runningUser ? std::string() : grantor) +
+                                 ";");
             }
         }
     }

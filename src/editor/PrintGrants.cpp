@@ -2,7 +2,6 @@
 
 #include "editor/CatalogReader.h"
 #include "editor/GrantScript.h"
-#include "editor/TypedName.h"
 
 #include <exception>
 
@@ -10,10 +9,7 @@ int PrintGrants(const std::string& alias, const std::string& user, std::ostream&
 {
     try {
         const TCatalogReader reader(alias);
-        std::int32_t kind = GranteeUser;
-        bool kindGiven = false;
-        const std::string name = TypedName(SplitGranteeKind(user, kind, kindGiven));
-        const TGrantee grantee = kindGiven ? TGrantee{name, kind} : reader.TypedGrantee(name);
+        const TGrantee grantee = reader.ShownGrantee(user);
         const std::string connected = reader.GetLoginUser();
         TAccList list;
         reader.LoadPrivileges(grantee, connected, list);

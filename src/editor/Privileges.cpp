@@ -25,26 +25,17 @@ const TObjectKind ObjectKinds[] = {
 const int ObjectKindCount = sizeof(ObjectKinds) / sizeof(ObjectKinds[0]);
 
 const TPrivilegeDef PrivilegeDefs[] = {
-    {'S', 'S', "SELECT", "select", 2, {ObjTypeRelation, -1}, false, &TAccRec::Sel, &TAccRec::SelGrantor},
-    {'I', 'I', "INSERT", "insert", 3, {ObjTypeRelation, -1}, false, &TAccRec::Ins, &TAccRec::InsGrantor},
-    {'U', 'U', "UPDATE", "update", 4, {ObjTypeRelation, -1}, true, &TAccRec::Upd, &TAccRec::UpdGrantor},
-    {'D', 'D', "DELETE", "delete", 5, {ObjTypeRelation, -1}, false, &TAccRec::Del, &TAccRec::DelGrantor},
-    {'R',
-     'R',
-     "REFERENCES",
-     "references",
-     6,
-     {ObjTypeRelation, -1},
-     true,
-     &TAccRec::Ref,
-     &TAccRec::RefGrantor},
+    {'S', 'S', "SELECT", "select", 2, {ObjTypeRelation, -1}, &TAccRec::Sel, &TAccRec::SelGrantor},
+    {'I', 'I', "INSERT", "insert", 3, {ObjTypeRelation, -1}, &TAccRec::Ins, &TAccRec::InsGrantor},
+    {'U', 'U', "UPDATE", "update", 4, {ObjTypeRelation, -1}, &TAccRec::Upd, &TAccRec::UpdGrantor},
+    {'D', 'D', "DELETE", "delete", 5, {ObjTypeRelation, -1}, &TAccRec::Del, &TAccRec::DelGrantor},
+    {'R', 'R', "REFERENCES", "references", 6, {ObjTypeRelation, -1}, &TAccRec::Ref, &TAccRec::RefGrantor},
     {'X',
      'X',
      "EXECUTE",
      "execute",
      7,
      {ObjTypeProcedure, ObjTypeFunction, ObjTypePackage, -1},
-     false,
      &TAccRec::Exe,
      &TAccRec::ExeGrantor},
     {'X',
@@ -53,7 +44,6 @@ const TPrivilegeDef PrivilegeDefs[] = {
      "usage",
      7,
      {ObjTypeSequence, ObjTypeException, -1},
-     false,
      &TAccRec::Exe,
      &TAccRec::ExeGrantor},
 };
@@ -92,6 +82,19 @@ std::string PrivilegeClause(const TPrivilegeDef& def, const std::vector<std::str
     for (std::size_t i = 0; i < columns.size(); ++i)
         text += (i == 0 ? " (" : ", ") + QuoteSqlIdentifier(columns[i]);
     return columns.empty() ? text : text + ")";
+}
+
+std::string GrantedByClause(const std::string& grantor)
+{
+    return grantor.empty() ? std::string() : " GRANTED BY " + QuoteSqlIdentifier(grantor);
+}
+
+std::string GrantStatement(const TPrivilegeDef& def, const std::vector<std::string>& columns,
+                           const std::string& object, const std::string& grantee, bool option,
+                           const std::string& grantor)
+{
+    return "GRANT " + PrivilegeClause(def, columns) + " ON " + object + " TO " + grantee +
+           (option ? " WITH GRANT OPTION" : "") + GrantedByClause(grantor);
 }
 
 bool AppliesTo(const TPrivilegeDef& def, std::int32_t objType)

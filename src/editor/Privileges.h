@@ -64,8 +64,6 @@ struct TPrivilegeDef
     int GridCol;
     // Object type codes it applies to, ended by -1.
     std::int32_t Kinds[6];
-    // Whether it may be granted on single columns.
-    bool OnColumns;
     bool TAccRec::*Flag;
     TSharedName TAccRec::*Grantor;
 };
@@ -80,6 +78,13 @@ constexpr int GrantOptionCol = 8;
 bool AppliesTo(const TPrivilegeDef& def, std::int32_t objType);
 // The privilege in GRANT and REVOKE, on the given columns when there are any: `UPDATE ("A", "B")`.
 std::string PrivilegeClause(const TPrivilegeDef& def, const std::vector<std::string>& columns);
+// " GRANTED BY <grantor>", or nothing for an empty grantor.
+std::string GrantedByClause(const std::string& grantor);
+// "GRANT <privilege> ON <object> TO <grantee>", with the grant option and GRANTED BY when asked;
+// object and grantee as ObjectClause and TGrantee::SqlClause give them.
+std::string GrantStatement(const TPrivilegeDef& def, const std::vector<std::string>& columns,
+                           const std::string& object, const std::string& grantee, bool option,
+                           const std::string& grantor);
 // The privilege of a grid letter on an object of that type; null when it does not apply there.
 const TPrivilegeDef* FindPrivilege(char letter, std::int32_t objType);
 // The privilege a catalog row stands for; null for rows the grid does not show (USAGE of

@@ -1,5 +1,7 @@
 #include "editor/TypedName.h"
 
+#include "engine/text/SqlQuote.h"
+#include "service/StrProcs.h"
 #include "toolkit/core/UnicodeText.h"
 
 std::string TypedName(const std::string& typed)
@@ -15,11 +17,8 @@ std::string TypedName(const std::string& typed)
         }
         return name;
     }
-    std::string name;
-    for (const char c : typed) {
-        if (c != ' ')
-            name += c;
-    }
+    std::string name = typed;
+    RemoveChars(name, " ");
     return UpperText(name);
 }
 
@@ -36,4 +35,10 @@ std::string SplitGranteeKind(const std::string& shown, std::int32_t& kind, bool&
         }
     }
     return shown;
+}
+
+std::string TypedForm(const TGrantee& grantee)
+{
+    const bool asTyped = TypedName(grantee.Name) == grantee.Name;
+    return TGrantee{asTyped ? grantee.Name : QuoteSqlIdentifier(grantee.Name), grantee.Kind}.DisplayName();
 }

@@ -13,3 +13,7 @@ std::string TypedName(const std::string& typed);
 // a name without a kind after it is a user (or a role, which only the database can tell). Kind is
 // set only when the text names one.
 std::string SplitGranteeKind(const std::string& shown, std::int32_t& kind, bool& kindGiven);
+
+// The text that, typed or remembered, names the grantee again exactly: its name, in double quotes
+// where TypedName would change it, and its kind after it as the user list shows it.
+std::string TypedForm(const TGrantee& grantee);

@@ -79,6 +79,16 @@ TEST(TypedName, AsTheServerTakesItAndKindsAsTheListShowsThem)
     EXPECT_EQ(SplitGranteeKind("JOHN", kind, given), "JOHN");
     EXPECT_FALSE(given);
     EXPECT_EQ(SplitGranteeKind(" (procedure)", kind, given), " (procedure)") << "no name before the kind";
+
+    // What is remembered reads back as the same grantee, whatever its letters.
+    for (const TGrantee& grantee :
+         {TGrantee{"JOHN", GranteeUser}, TGrantee{"Mary Smith", GranteeUser},
+          TGrantee{"say \"hi\"", GranteeRole}, TGrantee{"get_x", GranteeProcedure}}) {
+        const std::string typed = TypedForm(grantee);
+        kind = GranteeUser;
+        EXPECT_EQ(TypedName(SplitGranteeKind(typed, kind, given)), grantee.Name) << typed;
+        EXPECT_EQ(kind, grantee.Kind) << typed;
+    }
 }
 
 class PrintGrantsTest : public TDatabaseTest
