@@ -250,8 +250,7 @@ void TForm1::RememberChoice()
 {
     // Only what to propose at the next start: never a login or a password.
     const TGrantee managed = ManagedGrantee();
-    WriteSetting("LastAlias", GetAlias());
-    WriteSetting("LastGrantee", TypedForm(managed));
+    WriteSettings({{"LastAlias", GetAlias()}, {"LastGrantee", TypedForm(managed)}});
 }
 
 void TForm1::cb_aliasClick(TObject* sender)

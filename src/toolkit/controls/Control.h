@@ -44,6 +44,8 @@ public:
     int ClientWidth() const { return m_width - 2 * BorderExtent(); }
     int ClientHeight() const { return m_height - 2 * BorderExtent(); }
     TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+    // A point of the client area (as mouse events give it) on the screen.
+    TPoint ClientToScreen(const TPoint& point) const;
 
     TWinControl* Parent() const { return m_parent; }
     virtual void SetParent(TWinControl* parent);
@@ -134,12 +136,6 @@ private:
     void DispatchEnter();
     void DispatchLeave();
     TPoint ClientPoint(QMouseEvent* event, QWidget* source) const;
-
-public:
-    // A point of the client area (as mouse events give it) on the screen.
-    TPoint ClientToScreen(const TPoint& point) const;
-
-protected:
     void OwnFontChanged();
     void AdoptParentFont();
     void UpdateToolTip();

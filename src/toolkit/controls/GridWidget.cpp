@@ -113,7 +113,8 @@ bool TGridWidget::viewportEvent(QEvent* event)
     }
     // Shown until the pointer leaves the cell, so that the next cell shows its own hint.
     const TRect cell = m_grid->CellRect(col, row);
+    const TPoint topLeft = m_grid->ClientToScreen(TPoint{cell.Left, cell.Top});
     ShowHint(static_cast<QHelpEvent*>(event)->globalPos(), hint,
-             QRect(viewport()->mapToGlobal(QPoint(cell.Left, cell.Top)), QSize(cell.Width(), cell.Height())));
+             QRect(topLeft.X, topLeft.Y, cell.Width(), cell.Height()));
     return true;
 }

@@ -114,6 +114,9 @@ void ShowHint(const QPoint& globalPos, const std::string& text, const QRect& are
         HideHint();
         return;
     }
+    // Qt asks again at every pause of the pointer; the same hint of the same place stays as it is.
+    if (!Hint().isNull() && Hint()->isVisible() && Hint()->Area == area && Hint()->Text() == text)
+        return;
     if (Hint().isNull())
         Hint() = new THintWidget;
     THintWidget& hint = *Hint();

@@ -121,7 +121,6 @@ void TWinControl::PaintSingleBorder(QPainter& painter) const
 
 void TWinControl::SetTabStop(bool tabStop)
 {
-    m_tabStop = tabStop;
     // A control out of the Tab order (a list hidden under its value display) takes no focus at all.
     if (QWidget* widget = Widget(); widget != nullptr && !tabStop)
         widget->setFocusPolicy(Qt::NoFocus);

@@ -27,7 +27,6 @@ public:
     void SetParent(TWinControl* parent) override;
 
     // Whether Tab stops here (and a click gives it the keyboard); the order is that of creation.
-    bool TabStop() const { return m_tabStop; }
     void SetTabStop(bool tabStop);
 
 protected:
@@ -42,7 +41,6 @@ protected:
     void PlaceChildren();
 
 private:
-    bool m_tabStop = true;
     friend class TControl;
 
     void InsertControl(TControl* control);

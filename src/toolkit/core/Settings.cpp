@@ -23,7 +23,13 @@ std::string ReadSetting(const std::string& key)
 
 void WriteSetting(const std::string& key, const std::string& value)
 {
+    WriteSettings({{key, value}});
+}
+
+void WriteSettings(const std::vector<std::pair<std::string, std::string>>& values)
+{
     QSettings store = Store();
-    store.setValue(TextToQString(key), TextToQString(value));
+    for (const auto& [key, value] : values)
+        store.setValue(TextToQString(key), TextToQString(value));
     store.sync();
 }

@@ -1,12 +1,12 @@
 #include "toolkit/dialogs/QtDialogs.h"
 
+#include "toolkit/core/Clipboard.h"
 #include "toolkit/core/UnicodeText.h"
 #include "toolkit/dialogs/ClassicStyle.h"
 #include "toolkit/dialogs/LoginDialog.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -116,8 +116,7 @@ void TQtDialogs::ShowText(const std::string& caption, const std::string& text)
     QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
     copy->setObjectName(QStringLiteral("copy"));
     buttons->addButton(QDialogButtonBox::Close);
-    QObject::connect(copy, &QPushButton::clicked, &dialog,
-                     [view] { QApplication::clipboard()->setText(view->toPlainText()); });
+    QObject::connect(copy, &QPushButton::clicked, &dialog, [text] { SetClipboardText(text); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(view);
