@@ -286,7 +286,22 @@ TEST_F(QueryTest, NamesAndValuesTravelAsUnicode)
     EXPECT_EQ(ErrorOf([&] { cjk.ExecSQL(); }),
               "The character '日' (U+65E5) cannot be carried in the connection's character set WIN1251");
 
-    // The server names objects in its messages in the connection's character set too.
+    // The server names objects and values in its messages in the connection's character set too,
+    // also when a later row fails.
+    TQuery more;
+    more.SetDatabaseName("U8");
+    more.SQL() = {"insert into " + qtable + " (" + qcolumn + ") values ('12')"};
+    more.ExecSQL();
+    for (const char* alias : {"U8", "W1251"}) {
+        TQuery numbers;
+        numbers.SetDatabaseName(alias);
+        numbers.SQL() = {"select cast(" + qcolumn + " as integer) from " + qtable + " order by " + qcolumn};
+        numbers.Open();
+        ASSERT_FALSE(numbers.Eof()) << alias;
+        EXPECT_EQ(numbers.Fields(0).AsInteger(), 12) << alias;
+        const std::string error = ErrorOf([&] { numbers.Next(); });
+        EXPECT_NE(error.find(value), std::string::npos) << alias << ": " << error;
+    }
     for (const char* alias : {"U8", "W1251"}) {
         TQuery missing;
         missing.SetDatabaseName(alias);

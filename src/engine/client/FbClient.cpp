@@ -80,9 +80,9 @@ const TFbClient& FbClient()
     static const TFbClient client = [] {
         const TFbClient loaded = LoadClient();
         RefuseClientSignalShutdown(loaded);
+        Loaded = true;
         return loaded;
     }();
-    Loaded = true;
     return client;
 }
 

@@ -28,7 +28,12 @@ bool LostConnectionCode(ISC_STATUS code)
 
 void RaiseDBEngineError(const ISC_STATUS* status)
 {
-    const long sqlCode = FbClient().isc_sqlcode(status);
+    RaiseDBEngineError(FbClient(), status);
+}
+
+void RaiseDBEngineError(const TFbClient& client, const ISC_STATUS* status)
+{
+    const long sqlCode = client.isc_sqlcode(status);
     const long gdsCode = static_cast<long>(status[1]);
     bool lost = false;
     // The vector is clusters of an argument type and its value; error codes follow isc_arg_gds.
@@ -41,7 +46,7 @@ void RaiseDBEngineError(const ISC_STATUS* status)
     std::string message;
     char line[1024];
     const ISC_STATUS* cursor = status;
-    while (FbClient().fb_interpret(line, sizeof line, &cursor) > 0) {
+    while (client.fb_interpret(line, sizeof line, &cursor) > 0) {
         if (!message.empty())
             message += '\n';
         message += line;

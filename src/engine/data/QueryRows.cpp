@@ -106,17 +106,20 @@ bool TQuery::FetchRow()
         return false;
     }
     if (rc) {
-        try {
-            RaiseDBEngineError(status);
-        } catch (const EDBEngineError& e) {
-            // Nothing more comes from a lost connection; closing it must not fetch again.
-            if (e.ConnectionLost()) {
-                m_allFetched = true;
-                if (m_database != nullptr)
-                    m_database->Close();
+        const auto raise = [&] {
+            try {
+                RaiseDBEngineError(status);
+            } catch (const EDBEngineError& e) {
+                // Nothing more comes from a lost connection; closing it must not fetch again.
+                if (e.ConnectionLost())
+                    m_allFetched = true;
+                throw;
             }
-            throw;
-        }
+        };
+        // The database closes a lost connection and gives the server's text in UTF-8.
+        if (m_database != nullptr)
+            m_database->Using(raise);
+        raise();
     }
     ++m_fetched;
     if (!m_forwardOnly)

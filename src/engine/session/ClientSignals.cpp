@@ -21,7 +21,7 @@ void Refuse(const TFbClient& client)
     ISC_STATUS_ARRAY status;
     // Registering the same callback again only keeps it.
     if (client.fb_shutdown_callback(status, RefuseSignalShutdown, fb_shut_confirmation, nullptr))
-        RaiseDBEngineError(status);
+        RaiseDBEngineError(client, status);
 }
 
 } // namespace

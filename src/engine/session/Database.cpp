@@ -168,7 +168,7 @@ void TDatabase::Failed(const EDBEngineError& error)
     const std::shared_ptr<const TTextCodec> codec = m_codec;
     if (error.ConnectionLost())
         Close();
-    if (codec == nullptr || codec->Identity())
+    if (m_using > 1 || codec == nullptr || codec->Identity())
         throw;
     std::string text;
     try {

@@ -39,9 +39,10 @@ public:
     void Rollback();
     // Runs an operation on the connection; when it fails because the connection is gone, the
     // database is closed before the error goes on, so that the next use connects anew. The
-    // server's text reaches the caller in UTF-8.
+    // server's text reaches the caller in UTF-8. Operations may nest.
     template <class F> auto Using(F&& operation) -> decltype(operation())
     {
+        const TNesting nesting(m_using);
         try {
             return operation();
         } catch (const EDBEngineError& e) {
@@ -65,6 +66,14 @@ private:
     // connection and raises the error again, its text converted from the connection's character
     // set, in which the server names objects.
     [[noreturn]] void Failed(const EDBEngineError& error);
+    struct TNesting
+    {
+        explicit TNesting(int& depth) : Depth(depth) { ++Depth; }
+        ~TNesting() { --Depth; }
+        TNesting(const TNesting&) = delete;
+        TNesting& operator=(const TNesting&) = delete;
+        int& Depth;
+    };
     // Asks the login hook and attaches into the given attachment.
     void Attach(TFbAttachment& attachment);
     TFbAttachment& Attachment();
@@ -84,6 +93,8 @@ private:
     std::string m_name;
     std::vector<std::string> m_params;
     int m_tag = 0;
+    // How many Using calls are running: the outermost converts the error's text, once.
+    int m_using = 0;
     std::shared_ptr<const TTextCodec> m_codec;
     // The client's attachment and explicit transaction.
     struct THandles;
