@@ -3,9 +3,8 @@
 // transaction. Prints "ready" once the event loop runs and, after it, "rows N" as that transaction
 // sees table T: only a connection the client has not shut down can answer.
 
-#include "components/ComponentKinds.h"
 #include "editor/Form1.h"
-#include "engine/session/ClientSignals.h"
+#include "editor/StartUp.h"
 #include "engine/session/Session.h"
 #include "service/DBxServc.h"
 #include "toolkit/controls/ComboBox.h"
@@ -25,10 +24,7 @@ int main(int argc, char** argv)
     }
     const std::string alias = argv[1];
     const std::string aliasLine = "#ALIAS=" + alias;
-    Application().Initialize(argc, argv);
-    Application().HandleTerminationSignals();
-    LeaveTerminationSignalsToApplication();
-    RegisterComponentKinds();
+    StartUp(argc, argv);
     // Embedded databases check no password.
     Session().SetLoginHook([](const std::string&, std::string&, std::string&) { return true; });
 

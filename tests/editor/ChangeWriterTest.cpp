@@ -268,9 +268,7 @@ TEST_F(ChangeWriterTest, ConnectionLostWhileCommittingIsAnUnknownOutcome)
     Aliases.Add("W2", Db->Path());
     Login.Accept();
     TChangeWriter writer("W");
-    writer.BeforeCommit = [] {
-        ExecQuery({"delete from mon$attachments where mon$attachment_id <> current_connection", "#ALIAS=W2"});
-    };
+    writer.BeforeCommit = [] { DropOtherAttachments("W2"); };
     try {
         writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA");
         FAIL() << "no error";

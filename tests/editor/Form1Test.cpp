@@ -997,7 +997,7 @@ TEST_F(Form1Test, NamesOfEveryScript)
 void DropOtherConnections(TScriptedDialogs& prompts)
 {
     prompts.QueueLogin("SYSDBA", "");
-    ExecQuery({"delete from mon$attachments where mon$attachment_id <> current_connection", "#ALIAS=OTHER"});
+    DropOtherAttachments("OTHER");
 }
 
 TEST_F(Form1Test, LostConnectionIsSaidPlainlyAndLoggingInAgainCuresIt)

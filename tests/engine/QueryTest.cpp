@@ -318,10 +318,7 @@ TEST_F(QueryTest, ALostConnectionIsClosedAndTheNextStatementConnectsAnew)
     EXPECT_EQ(CurrentUser("DB"), "SYSDBA");
     Aliases.Add("OTHER", Dir.File("DB.fdb"));
     Login.Accept();
-    TQuery kill;
-    kill.SetDatabaseName("OTHER");
-    kill.SQL() = {"delete from mon$attachments where mon$attachment_id <> current_connection"};
-    kill.ExecSQL();
+    DropOtherAttachments("OTHER");
 
     for (const auto& statement : std::vector<std::function<void(TQuery&)>>{[](TQuery& q) { q.Open(); },
                                                                            [](TQuery& q) { q.ExecSQL(); }}) {
@@ -337,7 +334,7 @@ TEST_F(QueryTest, ALostConnectionIsClosedAndTheNextStatementConnectsAnew)
         EXPECT_FALSE(Session().FindDatabase("DB")->Connected());
         Login.Accept();
         EXPECT_EQ(CurrentUser("DB"), "SYSDBA") << "connected anew";
-        kill.ExecSQL();
+        DropOtherAttachments("OTHER");
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(TransactionScopeTest, RollbackThatFailsHandsBackItsError)
     Login.Accept();
     TTransactionScope scope("A");
     ExecQuery({"insert into T values (3)", "#ALIAS=A"});
-    ExecQuery({"delete from mon$attachments where mon$attachment_id <> current_connection", "#ALIAS=KILLER"});
+    DropOtherAttachments("KILLER");
     const std::string error = scope.Rollback();
     EXPECT_NE(error.find("shutdown"), std::string::npos) << error;
     EXPECT_EQ(scope.Rollback(), "") << "tried once";

@@ -30,6 +30,14 @@ std::string TDatabaseTest::ErrorOf(const std::function<void()>& action)
     return "(no error)";
 }
 
+void DropOtherAttachments(const std::string& alias)
+{
+    TQuery query;
+    query.SetDatabaseName(alias);
+    query.SQL() = {"delete from mon$attachments where mon$attachment_id <> current_connection"};
+    query.ExecSQL();
+}
+
 std::string TDatabaseTest::CurrentUser(const std::string& alias)
 {
     TQuery query;

@@ -34,3 +34,7 @@ protected:
 private:
     std::vector<std::unique_ptr<TTestDatabase>> m_databases;
 };
+
+// Ends every attachment of the alias's database but the one this makes through the alias (a
+// second alias of the same file): what a server restart or a dropped network does.
+void DropOtherAttachments(const std::string& alias);
