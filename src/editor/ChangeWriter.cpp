@@ -55,6 +55,14 @@ struct TLetterChange
     bool Changed;
 };
 
+// Whether the connected user should hold the privilege after apply, who holds it now as given.
+bool Wanted(const TAccRec& rec, const TPrivilegeDef& def, bool held, const std::string& connected)
+{
+    // A cell showing another grantor's mark says nothing about the connected user's grant, which it
+    // would show first if there were one.
+    return rec.*def.Grantor == connected ? rec.*def.Flag : held;
+}
+
 std::vector<TLetterChange> LetterChanges(const TAccRec& rec, const std::string& connected)
 {
     std::vector<TLetterChange> changes;
@@ -64,9 +72,7 @@ std::vector<TLetterChange> LetterChanges(const TAccRec& rec, const std::string& 
         if (!AppliesTo(def, rec.ObjType))
             continue;
         const bool held = rec.Holds(def.Letter, connected);
-        // A cell showing another grantor's mark says nothing about the connected user's grant,
-        // which it would show first if there were one.
-        const bool wanted = rec.*def.Grantor == connected ? rec.*def.Flag : held;
+        const bool wanted = Wanted(rec, def, held, connected);
         changes.push_back(TLetterChange{&def, wanted, wanted != held || (wanted && optionChanged)});
     }
     return changes;
@@ -297,11 +303,12 @@ bool IsPending(const TAccRec& rec, char letter, const std::string& connectedUser
 {
     if (letter == GrantOptionLetter)
         return rec.GrantOpt != rec.LoadedGrantOption();
-    for (const TLetterChange& change : LetterChanges(rec, connectedUser)) {
-        if (change.Def->Letter == letter)
-            return change.Wanted != rec.Holds(letter, connectedUser);
-    }
-    return false;
+    // Asked for every cell painted: only this letter is worked out.
+    const TPrivilegeDef* def = FindPrivilege(letter, rec.ObjType);
+    if (def == nullptr)
+        return false;
+    const bool held = rec.Holds(letter, connectedUser);
+    return Wanted(rec, *def, held, connectedUser) != held;
 }
 
 std::vector<const TAccRec*> TChangeWriter::Revoked(const TAccList& list, const std::string& connectedUser)
