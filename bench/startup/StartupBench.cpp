@@ -35,6 +35,7 @@ int main(int argc, char** argv)
 
         const std::vector<std::string> program{folder + "/startup_window"};
         const std::vector<std::string> empty{folder + "/startup_empty"};
+        const std::vector<std::string> text{folder + "/startup_empty", "--text"};
         // Each child reports when it reached main, was started up, had built its window and painted.
         std::vector<std::vector<double>> programPhases(4);
         std::vector<std::vector<double>> emptyPhases(4);
@@ -56,6 +57,12 @@ int main(int argc, char** argv)
             phases(b, emptyPhases);
         }
         const TPairedTimes times = PairedTimes(pairs);
+        // For reference: the same plain window showing one line of text, against the plain window.
+        std::vector<std::pair<double, double>> textPairs;
+        for (const auto& [a, b] : RunPairs(
+                 runs, WarmUpRuns, [&] { return RunChild(text); }, [&] { return RunChild(empty); }))
+            textPairs.emplace_back(a.ReadyMs, b.ReadyMs);
+        const TPairedTimes textTimes = PairedTimes(textPairs);
         std::printf("%d pairs after %d warm-up pairs, QT_QPA_PLATFORM=%s\n", runs, WarmUpRuns,
                     std::getenv("QT_QPA_PLATFORM"));
         PrintTimes("start-up to first paint", times.A);
@@ -66,6 +73,12 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < programPhases.size(); ++i)
             std::printf("  %-36s %6.1f / %6.1f\n", names[i], Median(programPhases[i]),
                         Median(emptyPhases[i]));
+        std::printf("for reference, %d more pairs:\n", runs);
+        PrintTimes("the plain window with a line of text", textTimes.A);
+        PrintTimes("the plain window", textTimes.B);
+        std::printf("ratio with a line of text/plain window %.2f (median of pairs): what showing any text "
+                    "costs here\n",
+                    Median(textTimes.Ratios));
         PrintRatio("start-up/empty window", Median(times.Ratios), RatioGoal);
         return 0;
     } catch (const std::exception& e) {
