@@ -22,6 +22,8 @@ INSERT INTO PAIR VALUES (1, 1, 0);
 INSERT INTO PAIR VALUES (1, 2, 0);
 INSERT INTO PAIR VALUES (2, 1, 0);
 CREATE VIEW ITEM_NAMES AS SELECT ID, NAME FROM ITEMS;
+CREATE TABLE RAW (ID INTEGER NOT NULL PRIMARY KEY, C CHAR(4) CHARACTER SET NONE, V VARCHAR(4) CHARACTER SET NONE);
+INSERT INTO RAW (ID) VALUES (1);
 )";
 
 class LiveQueryTest : public TDatabaseTest
@@ -216,6 +218,22 @@ TEST_F(LiveQueryTest, BadAssignmentsRaiseAndLeaveTheFieldAsItWas)
     query.FieldByName("QTY").SetAsString(""); // the empty text is NULL for a number
     query.Post();
     EXPECT_EQ(Rows("select NAME, QTY from ITEMS where ID = 1"), "one,;");
+}
+
+// A column without a character set holds bytes: letters of two bytes fill it twice as fast.
+TEST_F(LiveQueryTest, TextForAColumnWithoutCharacterSetIsBoundByItsBytes)
+{
+    TQuery query;
+    OpenLive(query, "select ID, C, V from RAW");
+    query.Edit();
+    for (const char* field : {"C", "V"})
+        EXPECT_EQ(ErrorOf([&] { query.FieldByName(field).SetAsString("\u00e9\u00e9\u00e9"); }),
+                  std::string("Value of field '") + field + "' is too long: 6 bytes, at most 4")
+            << field;
+    query.FieldByName("C").SetAsString("\u00e9\u00e9");
+    query.FieldByName("V").SetAsString("\u00e9e");
+    query.Post();
+    EXPECT_EQ(Rows("select C, V from RAW"), "\u00e9\u00e9,\u00e9e;");
 }
 
 TEST_F(LiveQueryTest, DateTimeNumbersCountDaysFrom1899AndTheTimeAsFraction)

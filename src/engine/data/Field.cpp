@@ -374,6 +374,10 @@ void TField::StoreText(char* row, const std::string& text) const
                              std::to_string(characters) + " characters, at most " + std::to_string(capacity));
     const std::string value = m_query.TextToConnection(text, Octets());
     const auto length = static_cast<std::size_t>(m_column.Length);
+    // A column without a character set counts bytes, not characters.
+    if (value.size() > length)
+        throw EDatabaseError("Value of field '" + m_column.Name + "' is too long: " +
+                             std::to_string(value.size()) + " bytes, at most " + std::to_string(length));
     char* p = row + m_column.Offset;
     if (m_column.SqlType == SQL_VARYING) {
         Save<ISC_USHORT>(p, static_cast<ISC_USHORT>(value.size()));
