@@ -25,6 +25,7 @@ TEST_F(InputsTest, ComboBoxListChoosesOnlyByTheUser)
     combo->Items().Add("EMPLOYEE");
     combo->Items().Add("КАССА");
     combo->Items().Add("demo");
+    combo->Items().Add("straße");
     EXPECT_EQ(combo->ItemIndex(), -1);
     EXPECT_EQ(combo->Text(), "");
 
@@ -32,6 +33,7 @@ TEST_F(InputsTest, ComboBoxListChoosesOnlyByTheUser)
     EXPECT_EQ(combo->Items().IndexOf("employee"), 0);
     EXPECT_EQ(combo->Items().IndexOf("касса"), 1);
     EXPECT_EQ(combo->Items().IndexOf("DEMO "), -1);
+    EXPECT_EQ(combo->Items().IndexOf("STRAẞE"), 3); // one case pair, of different lengths in UTF-8
     combo->SetItemIndex(2);
     EXPECT_EQ(combo->Text(), "demo");
     combo->SetText("EMPLOYEE");

@@ -6,8 +6,6 @@
 
 bool SameText(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
     return TextToQString(a).compare(TextToQString(b), Qt::CaseInsensitive) == 0;
 }
 
