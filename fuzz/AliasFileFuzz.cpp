@@ -14,10 +14,10 @@
 namespace {
 
 // A file of this process under $TMPDIR, rewritten for every input and removed at exit.
-class TAliasFile
+class TInputFile
 {
 public:
-    TAliasFile()
+    TInputFile()
     {
         const char* dir = std::getenv("TMPDIR");
         m_path = std::string(dir && *dir ? dir : "/tmp") + "/grantgrid-fuzz-aliases-XXXXXX";
@@ -27,9 +27,9 @@ public:
         close(fd);
         setenv("GRANTGRID_ALIASES", m_path.c_str(), 1);
     }
-    ~TAliasFile() { std::remove(m_path.c_str()); }
-    TAliasFile(const TAliasFile&) = delete;
-    TAliasFile& operator=(const TAliasFile&) = delete;
+    ~TInputFile() { std::remove(m_path.c_str()); }
+    TInputFile(const TInputFile&) = delete;
+    TInputFile& operator=(const TInputFile&) = delete;
 
     void Write(const std::uint8_t* data, std::size_t size) const
     {
@@ -46,9 +46,9 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const TAliasFile file;
-    file.Write(data, size);
-    const std::vector<TAlias> aliases = LoadAliases();
+    static const TInputFile input;
+    input.Write(data, size);
+    const std::vector<TAlias> aliases = ReadAliasFile().Aliases;
     // The lookup reads the file again and compares with every name up to the one asked for.
     if (!aliases.empty()) {
         try {

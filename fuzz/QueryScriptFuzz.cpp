@@ -1,6 +1,7 @@
 // Query scripts as callers hand them over: the input's lines through CreateQuery, which reads the
 // directive lines and sniffs the table name from the SQL lines without touching a database.
 
+#include "engine/session/DatabaseError.h"
 #include "service/DBxServc.h"
 
 #include <cstdint>
@@ -29,15 +30,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
 
-    const TxQueryPtr query = CreateQuery(lines);
-    // Directives never reach the SQL text, every other line does, in order; an alias is at most
-    // 32 characters; a sniffed table name is taken from one of the SQL lines.
+    TxQueryPtr query;
+    try {
+        query = CreateQuery(lines);
+    } catch (const EDatabaseError&) {
+        // An alias line holding a carriage return or NUL byte is refused.
+        return 0;
+    }
+    // Directives never reach the SQL text, every other line does, in order; the alias is the rest
+    // of the last alias line; a sniffed table name is taken from one of the SQL lines.
     std::vector<std::string> sql;
+    std::string alias = DefaultAlias;
     for (const std::string& line : lines) {
-        if (!IsDirective(line))
+        if (line.compare(0, 7, "#ALIAS=") == 0)
+            alias = line.substr(7);
+        else if (!IsDirective(line))
             sql.push_back(line);
     }
-    if (query->SQL() != sql || query->DatabaseName().size() > 32)
+    if (query->SQL() != sql || query->DatabaseName() != alias)
         std::abort();
     bool found = query->TableName().empty();
     for (const std::string& line : sql)
