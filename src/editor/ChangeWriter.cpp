@@ -301,8 +301,16 @@ std::vector<TObjectPlan> Plan(const std::vector<const TAccRec*>& changed, const 
 
 bool IsPending(const TAccRec& rec, char letter, const std::string& connectedUser)
 {
-    if (letter == GrantOptionLetter)
-        return rec.GrantOpt != rec.LoadedGrantOption();
+    if (letter == GrantOptionLetter) {
+        if (rec.GrantOpt == rec.LoadedGrantOption())
+            return false;
+        // The option is written with the letters the user keeps or gets; alone it writes nothing.
+        for (const TLetterChange& change : LetterChanges(rec, connectedUser)) {
+            if (change.Wanted)
+                return true;
+        }
+        return false;
+    }
     // Asked for every cell painted: only this letter is worked out.
     const TPrivilegeDef* def = FindPrivilege(letter, rec.ObjType);
     if (def == nullptr)

@@ -1239,9 +1239,11 @@ TEST_F(Form1Test, PendingChangesTheirSqlAndTheContextMenu)
     DoubleClick(ColGrant, RowAccounts);
     DoubleClick(ColInsert, RowItems);
     DoubleClick(ColInsert, RowItems); // on and off again: nothing to write
+    DoubleClick(ColGrant, RowGone);   // an option without a letter: nothing to write
     EXPECT_EQ(corner(ColInsert, RowAccounts), 10);
     EXPECT_EQ(corner(ColGrant, RowAccounts), 10);
     EXPECT_EQ(corner(ColInsert, RowItems), 0);
+    EXPECT_EQ(corner(ColGrant, RowGone), 0);
     EXPECT_EQ(corner(ColSelect, RowAccounts), 0);
 
     // The right mouse button opens the menu.
