@@ -179,7 +179,12 @@ void TCatalogReader::LoadObjects(TAccList& list) const
     list.Clear();
     // Each group's names in the server's (binary) order; the names of a group are then put in
     // order for the eye, and names equal but for case keep the server's order.
-    std::vector<std::vector<std::pair<std::string, std::int32_t>>> groups;
+    struct TGroup
+    {
+        std::vector<std::string> Names;
+        std::vector<std::int32_t> Types;
+    };
+    std::vector<TGroup> groups;
     {
         TxQueryPtr objects = OpenForwardQuery(AliasScript(ObjectsStatement(), m_alias));
         TField& type = objects->Fields(0);
@@ -188,18 +193,15 @@ void TCatalogReader::LoadObjects(TAccList& list) const
             const TObjectKind* kind = FindObjectKind(type.AsInteger());
             if (groups.size() <= static_cast<std::size_t>(kind->Group))
                 groups.resize(static_cast<std::size_t>(kind->Group) + 1);
-            groups[static_cast<std::size_t>(kind->Group)].emplace_back(std::string(name.TextView()),
-                                                                       kind->Code);
+            TGroup& group = groups[static_cast<std::size_t>(kind->Group)];
+            group.Names.emplace_back(name.TextView());
+            group.Types.push_back(kind->Code);
         }
     }
-    for (auto& group : groups) {
-        std::vector<std::string> names;
-        names.reserve(group.size());
-        for (const auto& entry : group)
-            names.push_back(entry.first);
+    for (TGroup& group : groups) {
         // Each catalog object is listed once: no look-up before appending.
-        for (const std::size_t at : SortedOrder(names))
-            list.Append(std::move(group[at].first), group[at].second);
+        for (const std::size_t at : SortedOrder(group.Names))
+            list.Append(std::move(group.Names[at]), group.Types[at]);
     }
 }
 

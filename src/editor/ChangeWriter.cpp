@@ -113,9 +113,7 @@ public:
     void Revoke(const TPrivilegeDef& def, const std::vector<std::string>& columns, bool optionOnly,
                 std::vector<std::string>& out) const
     {
-        out.push_back("REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") +
-                      PrivilegeClause(def, columns) + " ON " + m_object + " FROM " + m_grantee +
-                      GrantedByClause(m_grantor));
+        out.push_back(RevokeStatement(def, columns, m_object, m_grantee, optionOnly, m_grantor));
     }
 
 private:

@@ -496,9 +496,8 @@ void TForm1::SGKeyPress(TObject*, const std::string& text)
 
 void TForm1::ShowFindText(bool typing)
 {
-    if (m_plainCaption.empty())
-        m_plainCaption = Caption();
-    SetCaption(typing && !m_findText.empty() ? m_plainCaption + " - find: " + m_findText : m_plainCaption);
+    const std::string plain = ProductCaption();
+    SetCaption(typing && !m_findText.empty() ? plain + " - find: " + m_findText : plain);
 }
 
 bool TForm1::FindObject(const std::string& text, bool forward)

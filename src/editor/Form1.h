@@ -133,11 +133,9 @@ private:
     std::vector<TGrantee> m_grantees;
     // Whether AccList is what the last LoadPrivileges read in full; apply writes nothing else.
     bool m_loaded = false;
-    // Find as you type: the text typed so far, when its last letter came, and the caption while
-    // it shows there.
+    // Find as you type: the text typed so far (shown in the caption) and when its last letter came.
     std::string m_findText;
     std::int64_t m_findTypedAt = 0;
-    std::string m_plainCaption;
 
     void ToggleCell(int col, int row);
     void ShowFindText(bool typing);

@@ -76,6 +76,8 @@ std::string ObjectClause(std::int32_t objType, const std::string& name)
     return kind == nullptr || *kind->SqlWord == '\0' ? quoted : std::string(kind->SqlWord) + " " + quoted;
 }
 
+namespace {
+
 std::string PrivilegeClause(const TPrivilegeDef& def, const std::vector<std::string>& columns)
 {
     std::string text = def.Keyword;
@@ -89,12 +91,22 @@ std::string GrantedByClause(const std::string& grantor)
     return grantor.empty() ? std::string() : " GRANTED BY " + QuoteSqlIdentifier(grantor);
 }
 
+} // namespace
+
 std::string GrantStatement(const TPrivilegeDef& def, const std::vector<std::string>& columns,
                            const std::string& object, const std::string& grantee, bool option,
                            const std::string& grantor)
 {
     return "GRANT " + PrivilegeClause(def, columns) + " ON " + object + " TO " + grantee +
            (option ? " WITH GRANT OPTION" : "") + GrantedByClause(grantor);
+}
+
+std::string RevokeStatement(const TPrivilegeDef& def, const std::vector<std::string>& columns,
+                            const std::string& object, const std::string& grantee, bool optionOnly,
+                            const std::string& grantor)
+{
+    return "REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") + PrivilegeClause(def, columns) +
+           " ON " + object + " FROM " + grantee + GrantedByClause(grantor);
 }
 
 bool AppliesTo(const TPrivilegeDef& def, std::int32_t objType)

@@ -76,15 +76,16 @@ constexpr int LastPrivilegeCol = 8;
 constexpr int GrantOptionCol = 8;
 
 bool AppliesTo(const TPrivilegeDef& def, std::int32_t objType);
-// The privilege in GRANT and REVOKE, on the given columns when there are any: `UPDATE ("A", "B")`.
-std::string PrivilegeClause(const TPrivilegeDef& def, const std::vector<std::string>& columns);
-// " GRANTED BY <grantor>", or nothing for an empty grantor.
-std::string GrantedByClause(const std::string& grantor);
 // "GRANT <privilege> ON <object> TO <grantee>", with the grant option and GRANTED BY when asked;
-// object and grantee as ObjectClause and TGrantee::SqlClause give them.
+// object and grantee as ObjectClause and TGrantee::SqlClause give them, the privilege on the given
+// columns when there are any: `UPDATE ("A", "B")`.
 std::string GrantStatement(const TPrivilegeDef& def, const std::vector<std::string>& columns,
                            const std::string& object, const std::string& grantee, bool option,
                            const std::string& grantor);
+// "REVOKE <privilege> ON <object> FROM <grantee>", or of the grant option only; as GrantStatement.
+std::string RevokeStatement(const TPrivilegeDef& def, const std::vector<std::string>& columns,
+                            const std::string& object, const std::string& grantee, bool optionOnly,
+                            const std::string& grantor);
 // The privilege of a grid letter on an object of that type; null when it does not apply there.
 const TPrivilegeDef* FindPrivilege(char letter, std::int32_t objType);
 // The privilege a catalog row stands for; null for rows the grid does not show (USAGE of

@@ -16,7 +16,6 @@ public:
     TTextCodec(const TTextCodec&) = delete;
     TTextCodec& operator=(const TTextCodec&) = delete;
 
-    const std::string& Charset() const { return m_charset; }
     // UTF-8 (or NONE, which carries bytes as they are) on both sides: no conversion.
     bool Identity() const { return m_toConnection == nullptr; }
 

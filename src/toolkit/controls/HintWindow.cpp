@@ -115,7 +115,7 @@ void ShowHint(const QPoint& globalPos, const std::string& text, const QRect& are
         return;
     }
     // Qt asks again at every pause of the pointer; the same hint of the same place stays as it is.
-    if (!Hint().isNull() && Hint()->isVisible() && Hint()->Area == area && Hint()->Text() == text)
+    if (HintVisible() && Hint()->Area == area && Hint()->Text() == text)
         return;
     if (Hint().isNull())
         Hint() = new THintWidget;

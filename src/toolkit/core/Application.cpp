@@ -74,11 +74,6 @@ int TApplication::Run()
     return QApplication::exec();
 }
 
-void TApplication::Terminate()
-{
-    QApplication::quit();
-}
-
 void TApplication::Exit(int status)
 {
     QApplication::exit(status);

@@ -37,9 +37,8 @@ public:
         }
     }
 
-    // Runs the event loop until the last window closes, Terminate or Exit is called.
+    // Runs the event loop until the last window closes or Exit is called.
     int Run();
-    void Terminate();
     // Ends every running event loop, the modal dialogs' too, so that Run returns the status; until
     // then a dialog opened returns at once, so no close handler can wait for the user. Then closes
     // every window.

@@ -21,11 +21,6 @@ std::string ReadSetting(const std::string& key)
     return QStringToText(Store().value(TextToQString(key)).toString());
 }
 
-void WriteSetting(const std::string& key, const std::string& value)
-{
-    WriteSettings({{key, value}});
-}
-
 void WriteSettings(const std::vector<std::pair<std::string, std::string>>& values)
 {
     QSettings store = Store();

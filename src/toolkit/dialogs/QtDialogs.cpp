@@ -49,6 +49,14 @@ private:
     bool m_busy;
 };
 
+// Shows a dialog of the classic look modally and returns its result.
+int Ask(QDialog& dialog)
+{
+    const TArrowWhileAsking arrow;
+    ApplyClassicStyle(&dialog);
+    return dialog.exec();
+}
+
 QString TitleOr(const std::string& caption)
 {
     return caption.empty() ? QApplication::applicationDisplayName() : TextToQString(caption);
@@ -59,34 +67,26 @@ QString TitleOr(const std::string& caption)
 TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& caption,
                                     TMessageButtons buttons)
 {
-    const TArrowWhileAsking arrow;
+    QMessageBox box(buttons == mbOK ? QMessageBox::Information : QMessageBox::Question, TitleOr(caption),
+                    MessageTextToQString(text), QMessageBox::Ok, QApplication::activeWindow());
     if (buttons == mbOK) {
-        QMessageBox box(QMessageBox::Information, TitleOr(caption), MessageTextToQString(text),
-                        QMessageBox::Ok, QApplication::activeWindow());
-        ApplyClassicStyle(&box);
-        box.exec();
+        Ask(box);
         return mrOk;
     }
-    QMessageBox box(QMessageBox::Question, TitleOr(caption), MessageTextToQString(text),
-                    QMessageBox::NoButton, QApplication::activeWindow());
     if (buttons == mbYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-        ApplyClassicStyle(&box);
-        return box.exec() == QMessageBox::Yes ? mrYes : mrNo;
+        return Ask(box) == QMessageBox::Yes ? mrYes : mrNo;
     }
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
-    ApplyClassicStyle(&box);
-    return box.exec() == QMessageBox::Ok ? mrOk : mrCancel;
+    return Ask(box) == QMessageBox::Ok ? mrOk : mrCancel;
 }
 
 bool TQtDialogs::LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password)
 {
-    const TArrowWhileAsking arrow;
     TLoginDialog dialog(TextToQString(databaseName), TextToQString(userName), QApplication::activeWindow());
-    ApplyClassicStyle(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Ask(dialog) != QDialog::Accepted)
         return false;
     userName = QStringToText(dialog.UserName());
     password = QStringToText(dialog.Password());
@@ -95,16 +95,13 @@ bool TQtDialogs::LoginPrompt(const std::string& databaseName, std::string& userN
 
 void TQtDialogs::ShowError(const std::string& message)
 {
-    const TArrowWhileAsking arrow;
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
                     MessageTextToQString(message), QMessageBox::Ok, QApplication::activeWindow());
-    ApplyClassicStyle(&box);
-    box.exec();
+    Ask(box);
 }
 
 void TQtDialogs::ShowText(const std::string& caption, const std::string& text)
 {
-    const TArrowWhileAsking arrow;
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(TitleOr(caption));
     dialog.resize(560, 320);
@@ -121,13 +118,11 @@ void TQtDialogs::ShowText(const std::string& caption, const std::string& text)
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(view);
     layout->addWidget(buttons);
-    ApplyClassicStyle(&dialog);
-    dialog.exec();
+    Ask(dialog);
 }
 
 bool TQtDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
 {
-    const TArrowWhileAsking arrow;
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(TitleOr(caption));
     auto* label = new QLabel(TextToQString(prompt), &dialog);
@@ -141,8 +136,7 @@ bool TQtDialogs::InputQuery(const std::string& caption, const std::string& promp
     layout->addWidget(label);
     layout->addWidget(edit);
     layout->addWidget(buttons);
-    ApplyClassicStyle(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Ask(dialog) != QDialog::Accepted)
         return false;
     value = QStringToText(edit->text());
     return true;
