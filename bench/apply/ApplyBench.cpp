@@ -19,12 +19,13 @@ constexpr int WarmUpRuns = 2;
 constexpr int DefaultRuns = 15;
 constexpr double RatioGoal = 1.10;
 
-// Switches one cell as a double click does, and applies.
-void SwitchAndApply(TForm1& form, int row)
+// Switches one cell as a double click does; returns its new value.
+bool SwitchCell(TForm1& form, int row)
 {
-    SetAcc(form.AccList, row, 'S', !GetAcc(form.AccList, row, 'S'), form.lb_user->Caption());
+    const bool value = !GetAcc(form.AccList, row, 'S');
+    SetAcc(form.AccList, row, 'S', value, form.lb_user->Caption());
     form.SG->Repaint();
-    form.Button3D3Click(nullptr);
+    return value;
 }
 
 // Leaves the catalog as it was found, which the other benchmarks count on, whatever happens.
@@ -35,8 +36,10 @@ public:
     ~TRestoreCell()
     {
         try {
-            if (GetAcc(m_form.AccList, m_row, 'S') != m_value)
-                SwitchAndApply(m_form, m_row);
+            if (GetAcc(m_form.AccList, m_row, 'S') != m_value) {
+                SwitchCell(m_form, m_row);
+                m_form.Button3D3Click(nullptr);
+            }
         } catch (...) {
             std::fprintf(stderr, "apply_bench: the cell could not be set back\n");
         }
@@ -72,10 +75,7 @@ int main(int argc, char** argv)
         // Each apply's time, and whether it granted.
         std::vector<std::pair<bool, double>> applies;
         auto apply = [&] {
-            // As a double click switches it.
-            const bool value = !GetAcc(form.AccList, row, 'S');
-            SetAcc(form.AccList, row, 'S', value, form.lb_user->Caption());
-            form.SG->Repaint();
+            const bool value = SwitchCell(form, row);
             const auto start = BenchClock::now();
             form.Button3D3Click(nullptr);
             TBenchWindow::Paint();

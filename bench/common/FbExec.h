@@ -9,6 +9,6 @@ class TFbTransaction;
 // started: none, as CREATE DATABASE needs).
 void FbExecImmediate(TFbAttachment& database, TFbTransaction& transaction, const std::string& sql);
 
-// The parameter block of an embedded attachment as SYSDBA in code page 1251 and SQL dialect 3,
-// the form the engine's aliases use.
+// The parameter block of an embedded attachment as SYSDBA in UTF8 and SQL dialect 3, the form
+// the engine's aliases use by default.
 std::string EmbeddedSysdbaDpb();

@@ -18,7 +18,7 @@ struct TBareLoad
 class TBareReader
 {
 public:
-    // Attaches embedded as SYSDBA in code page 1251, dialect 3, like the engine's aliases.
+    // Attaches embedded as SYSDBA in UTF8, dialect 3, like the engine's aliases by default.
     explicit TBareReader(const std::string& path);
 
     // The objects, then the user's privilege rows, in one read-only read-committed transaction.

@@ -23,8 +23,9 @@ int main(int argc, char** argv)
     window.setFixedSize(460, 491);
     if (argc > 1 && std::strcmp(argv[1], "--text") == 0)
         (new QLabel(QStringLiteral("GrantGrid"), &window))->move(8, 8);
+    const double built = MillisecondsSinceStart();
     const TFirstPaint painted(&window, [=] {
-        ReportReady(std::to_string(reached) + " " + std::to_string(started) + " " + std::to_string(started) +
+        ReportReady(std::to_string(reached) + " " + std::to_string(started) + " " + std::to_string(built) +
                     " " + std::to_string(MillisecondsSinceStart()));
         std::_Exit(0);
     });
