@@ -46,11 +46,7 @@ TxQuery::TxQuery()
     TQuery::AfterOpen = [this](TQuery& dataSet) { HandleAfterOpen(dataSet); };
 }
 
-TxQuery::~TxQuery()
-{
-    // Closed while the automation is whole; whoever owns a query only has to destroy it.
-    Close();
-}
+TxQuery::~TxQuery() = default;
 
 void TxQuery::SetAutoSQL(bool value)
 {
