@@ -256,7 +256,8 @@ TEST_F(QueryTest, NamesAndValuesTravelAsUnicode)
     TTestDatabase& db = MakeDatabase(
         "U8", "CREATE TABLE " + qtable + " (" + qcolumn + " VARCHAR(10), C CHAR(8));\n" + "INSERT INTO " +
                   qtable + " VALUES (" + QuoteSqlLiteral(value) + ", " + QuoteSqlLiteral(value) + ");\n" +
-                  "CREATE TABLE \"ユーザー表\" (\"Café\" VARCHAR(10));\n");
+                  "CREATE TABLE \"ユーザー表\" (\"Café\" VARCHAR(10));\n" +
+                  "CREATE TABLE \"СКЛАД\" (ID INTEGER, \"МЕСТО\" VARCHAR(10) NOT NULL);\n");
     Aliases.Add("W1251", db.Path(), "SYSDBA", "INTRBASE", "WIN1251");
     Login.Accept();
 
@@ -274,7 +275,7 @@ TEST_F(QueryTest, NamesAndValuesTravelAsUnicode)
 
     std::vector<std::string> tables;
     Session().GetTableNames("U8", "*.*", false, false, tables);
-    EXPECT_EQ(tables, (std::vector<std::string>{"ТОВАР", "ユーザー表"}));
+    EXPECT_EQ(tables, (std::vector<std::string>{"СКЛАД", "ТОВАР", "ユーザー表"}));
 
     TQuery cjk;
     cjk.SetDatabaseName("W1251");
@@ -308,6 +309,17 @@ TEST_F(QueryTest, NamesAndValuesTravelAsUnicode)
         missing.SQL() = {"select * from \"НЕТ_ТАКОЙ\""};
         const std::string error = ErrorOf([&] { missing.Open(); });
         EXPECT_NE(error.find("НЕТ_ТАКОЙ"), std::string::npos) << alias << ": " << error;
+
+        // A record posted through a live dataset, refused by the server.
+        TQuery live;
+        live.SetDatabaseName(alias);
+        live.SetRequestLive(true);
+        live.SQL() = {"select ID, \"МЕСТО\" from \"СКЛАД\""};
+        live.Open();
+        live.Insert();
+        live.Fields(0).SetAsInteger(1);
+        const std::string refused = ErrorOf([&] { live.Post(); });
+        EXPECT_NE(refused.find("МЕСТО"), std::string::npos) << alias << ": " << refused;
     }
 }
 

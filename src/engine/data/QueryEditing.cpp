@@ -200,12 +200,14 @@ void TQuery::WriteRecord()
     }
 
     TDatabase& database = ConnectedDatabase();
-    TFbTransaction own;
-    TFbTransaction& transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
-    if (m_state == dsInsert)
-        writer.Insert(database.Attachment().Handle(), transaction.Handle());
-    else if (writer.Update(database.Attachment().Handle(), transaction.Handle()) == 0)
-        throw EDatabaseError("Record not found or changed by another user");
-    if (own.Active())
-        own.Commit();
+    database.Using([&] {
+        TFbTransaction own;
+        TFbTransaction& transaction = database.StatementTransaction(own, TFbTransaction::ReadWrite);
+        if (m_state == dsInsert)
+            writer.Insert(database.Attachment().Handle(), transaction.Handle());
+        else if (writer.Update(database.Attachment().Handle(), transaction.Handle()) == 0)
+            throw EDatabaseError("Record not found or changed by another user");
+        if (own.Active())
+            own.Commit();
+    });
 }
