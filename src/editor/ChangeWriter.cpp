@@ -359,16 +359,19 @@ bool TChangeWriter::MayNameGrantor() const
 }
 
 std::vector<std::string> TChangeWriter::Statements(const TAccList& list, const TGrantee& grantee,
-                                                   const std::string& connectedUser) const
+                                                   const std::string& connectedUser,
+                                                   std::vector<const TAccRec*>* stale) const
 {
     const std::vector<const TAccRec*> changed = RecordsAt(list, ChangedIndexes(list, connectedUser));
     if (changed.empty())
         return {};
     std::vector<std::string> statements;
-    std::vector<const TAccRec*> stale;
+    std::vector<const TAccRec*> others;
     for (const TObjectPlan& plan :
-         Plan(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, MayNameGrantor(), stale))
+         Plan(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, MayNameGrantor(), others))
         statements.insert(statements.end(), plan.Statements.begin(), plan.Statements.end());
+    if (stale != nullptr)
+        *stale = std::move(others);
     return statements;
 }
 

@@ -67,9 +67,11 @@ public:
     bool MayNameGrantor() const;
 
     // The statements apply would run now, in order, built from the database's current rows of
-    // the changed objects that nobody else changed since they were loaded.
+    // the changed objects that nobody else changed since they were loaded; those others go to
+    // stale when it is given.
     std::vector<std::string> Statements(const TAccList& list, const TGrantee& grantee,
-                                        const std::string& connectedUser) const;
+                                        const std::string& connectedUser,
+                                        std::vector<const TAccRec*>* stale = nullptr) const;
 
     // Runs the statements in one transaction, verifies and commits. An error before the
     // transaction starts (asking the server, starting it) reaches the caller as it is; any later

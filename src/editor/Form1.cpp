@@ -537,9 +537,16 @@ void TForm1::ShowPendingSql()
 {
     const TBusyCursor busy;
     std::string text;
+    std::vector<const TAccRec*> stale;
     for (const std::string& statement :
-         TChangeWriter(GetAlias()).Statements(AccList, ManagedGrantee(), lb_user->Caption()))
+         TChangeWriter(GetAlias()).Statements(AccList, ManagedGrantee(), lb_user->Caption(), &stale))
         text += statement + ";\n";
+    if (!stale.empty()) {
+        text += "-- Not written: another session changed the privileges of these objects since they were "
+                "loaded (reload to edit them):\n";
+        for (const TAccRec* rec : stale)
+            text += "--   " + rec->ObjName + "\n";
+    }
     if (text.empty())
         text = "-- Nothing to apply: the grid shows what the database holds.\n";
     Dialogs().ShowText("Pending SQL", text);

@@ -1093,6 +1093,11 @@ TEST_F(Form1Test, StaleEditsAreNotWrittenAndTheOthersAre)
     Prompts->QueueLogin("SYSDBA", "");
     ExecQuery({"revoke select on ACCOUNTS from JOHN", "#ALIAS=OTHER"});
 
+    form.ShowPendingSql();
+    EXPECT_EQ(Prompts->Prompts().back().Text,
+              "REVOKE EXECUTE ON PROCEDURE \"PROC1\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\";\n"
+              "-- Not written: another session changed the privileges of these objects since they were "
+              "loaded (reload to edit them):\n--   ACCOUNTS\n");
     Prompts->QueueAnswer(mrNo);
     Click("Button3D3");
     ASSERT_EQ(Messages().size(), 1u);
