@@ -1,7 +1,9 @@
 # The layer rule: a file includes headers of its own layer and of the layers below it, never of
 # one above it or beside it. Also: only the engine speaks to the Firebird client (ibase.h in no
 # header outside engine/client, and engine/client reached from nowhere else), and neither the
-# engine nor the service knows Qt. Prints every breach and fails when there is one.
+# engine nor the service knows Qt; the text helpers and the privilege model know Qt Core only
+# (their libraries link nothing else, so a widget header fails their build as well). Prints every
+# breach and fails when there is one.
 #
 #   cmake -DSOURCE_DIR=<the src folder> -P scripts/check-layers.cmake
 
@@ -12,14 +14,18 @@ if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
 endif()
 
 # Each layer with the layers it may include, its own first.
-set(knows_toolkit toolkit)
+set(knows_text text)
+set(knows_toolkit toolkit text)
 set(knows_engine engine)
 set(knows_service service engine)
-set(knows_components components toolkit)
-set(knows_editor editor components service engine toolkit)
-set(knows_app app editor components service engine toolkit)
-set(layers toolkit engine service components editor app)
+set(knows_privileges privileges service engine text)
+set(knows_components components toolkit text)
+set(knows_editor editor privileges components service engine toolkit text)
+set(knows_app app editor privileges components service engine toolkit text)
+set(layers text toolkit engine service privileges components editor app)
 set(without_qt engine service)
+# These build on Qt Core alone: no widget, no painting.
+set(core_qt_only text privileges)
 
 set(breaches "")
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
@@ -52,6 +58,8 @@ foreach(file IN LISTS files)
       endif()
     elseif(line MATCHES "include[ \t]*<(Q[A-Za-z]+)>" AND layer IN_LIST without_qt)
       list(APPEND breaches "${file}: includes ${CMAKE_MATCH_1}, but ${layer} knows no Qt")
+    elseif(line MATCHES "include[ \t]*<(Qt(Widgets|Gui)/[^>]*)>" AND layer IN_LIST core_qt_only)
+      list(APPEND breaches "${file}: includes ${CMAKE_MATCH_1}, but ${layer} knows Qt Core only")
     endif()
   endforeach()
 endforeach()

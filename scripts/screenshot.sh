@@ -4,17 +4,27 @@
 # Usage: scripts/screenshot.sh [out.png] [USER [X Y]]   (default: build/grantgrid.png)
 #   USER: type this name under "add new user" and manage it;
 #   X Y:  then rest the pointer there (window coordinates) until the hint shows.
+# The environment may also set:
+#   GRANTGRID_PROGRAM=FILE     the program to run, as it is (nothing is built): another build's
+#   GRANTGRID_SHOT_SQL=FILE    another catalog than the demo's, a script in the demo script's form
+#   GRANTGRID_SHOT_SIZE=WxH    the window's size when the picture is taken
+#   GRANTGRID_SHOT_AT_START=1  the picture is taken before any alias is chosen
+#   GRANTGRID_SHOT_GRANTEE=G   started with --alias DEMO --user G (any script, no typing)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GRANTGRID_BUILD_DIR:-$here/build}"
 out="$(realpath -m "${1:-$build/grantgrid.png}")"
+program="${GRANTGRID_PROGRAM:-}"
 
 for tool in Xvfb xdotool xwd xwininfo convert; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing; run scripts/install-deps.sh" >&2; exit 1; }
 done
 
-cmake -S "$here" -B "$build" >/dev/null
-cmake --build "$build" -j 2 --target grantgrid >/dev/null
+if [ -z "$program" ]; then
+  cmake -S "$here" -B "$build" >/dev/null
+  cmake --build "$build" -j 2 --target grantgrid >/dev/null
+  program="$build/src/app/grantgrid"
+fi
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -28,7 +38,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$here/scripts/demo/firebird-lock.sh"
-aliases="$(bash "$here/scripts/demo/make-demo-db.sh" "$work/demo")"
+aliases="$(bash "$here/scripts/demo/make-demo-db.sh" "$work/demo" ${GRANTGRID_SHOT_SQL:+"$GRANTGRID_SHOT_SQL"})"
 
 # A display number nobody uses.
 display=""
@@ -40,7 +50,7 @@ for n in $(seq 90 190); do
 done
 [ -n "$display" ] || { echo "screenshot: no free X display number" >&2; exit 1; }
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
 display_up=no
@@ -54,7 +64,9 @@ done
 [ "$display_up" = yes ] || { echo "screenshot: Xvfb did not start on $display" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 # A settings folder of its own: the window proposes nothing remembered from another run.
-XDG_CONFIG_HOME="$work/config" GRANTGRID_ALIASES="$aliases" "$build/src/app/grantgrid" >"$work/app.log" 2>&1 &
+args=()
+[ -n "${GRANTGRID_SHOT_GRANTEE:-}" ] && args=(--alias DEMO --user "$GRANTGRID_SHOT_GRANTEE")
+XDG_CONFIG_HOME="$work/config" GRANTGRID_ALIASES="$aliases" "$program" "${args[@]}" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 # Waits until a visible window whose title matches appears; prints its id.
@@ -72,11 +84,18 @@ wait_window() {
 
 win="$(wait_window '^GrantGrid ')"
 sleep 0.5
-# The alias button " ..." (Button3D5): Panel1 (4, 28) > Text3DPanel36 (4, 4) > button (188, 3), 21 x 19.
-xdotool mousemove --window "$win" 206 44 click 1
-sleep 0.5
-# The open list holds the INTRBASE aliases only: DEMO.
-xdotool key Down Return
+if [ "${GRANTGRID_SHOT_AT_START:-}" = 1 ]; then
+  xwd -silent -id "$win" | convert xwd:- "png:$out"
+  echo "$out"
+  exit 0
+fi
+if [ -z "${GRANTGRID_SHOT_GRANTEE:-}" ]; then
+  # The alias button " ..." (Button3D5): Panel1 (4, 28) > Text3DPanel36 (4, 4) > button (188, 3), 21 x 19.
+  xdotool mousemove --window "$win" 206 44 click 1
+  sleep 0.5
+  # The open list holds the INTRBASE aliases only: DEMO.
+  xdotool key Down Return
+fi
 login="$(wait_window '^Database Login')"
 sleep 0.3
 # SYSDBA is proposed; the embedded demo takes any password.
@@ -92,6 +111,11 @@ if [ -n "${2:-}" ]; then
   xdotool mousemove --window "$win" 431 72 click 1
   sleep 1.5
   xdotool mousemove 0 0
+fi
+if [ -n "${GRANTGRID_SHOT_SIZE:-}" ]; then
+  xdotool windowmove --sync "$win" 0 0 2>/dev/null || true
+  xdotool windowsize --sync "$win" "${GRANTGRID_SHOT_SIZE%x*}" "${GRANTGRID_SHOT_SIZE#*x}" 2>/dev/null || true
+  sleep 1
 fi
 xwd -silent -id "$win" | convert xwd:- "png:$out"
 

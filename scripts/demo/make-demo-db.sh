@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Creates the embedded demo database and an alias file naming it, unless they exist.
-# Usage: make-demo-db.sh DIR   (writes DIR/demo.fdb and DIR/aliases.conf)
+# Usage: make-demo-db.sh DIR [SQL]   (writes DIR/demo.fdb and DIR/aliases.conf; SQL: another
+# catalog script in the demo script's form, @DB@ standing for the database path)
 set -euo pipefail
-dir="${1:?usage: make-demo-db.sh DIR}"
+dir="${1:?usage: make-demo-db.sh DIR [SQL]}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+sql="$(realpath "${2:-$here/demo-db.sql}")"
 mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
 db="$dir/demo.fdb"
 
 # A database made from an older script is made again.
 stamp="$dir/demo.sql.sum"
-sum="$(sha256sum "$here/demo-db.sql" | cut -d' ' -f1)"
+sum="$(sha256sum "$sql" | cut -d' ' -f1)"
 if [ -f "$db" ] && [ "$(cat "$stamp" 2>/dev/null)" != "$sum" ]; then
   rm -f "$db"
 fi
@@ -18,7 +20,7 @@ fi
 if [ ! -f "$db" ]; then
   script="$(mktemp)"
   trap 'rm -f "$script"' EXIT
-  sed "s|@DB@|$db|g" "$here/demo-db.sql" > "$script"
+  sed "s|@DB@|$db|g" "$sql" > "$script"
   if ! isql-fb -q -bail -i "$script"; then
     rm -f "$db"
     echo "make-demo-db: could not create $db" >&2

@@ -2,13 +2,12 @@
 
 #include "editor/CommandLine.h"
 #include "editor/Form1.h"
-#include "editor/Form1Description.h"
 #include "editor/LoginPrompt.h"
-#include "editor/PrintGrants.h"
+#include "editor/Settings.h"
 #include "editor/StartUp.h"
 #include "engine/session/Session.h"
+#include "privileges/PrintGrants.h"
 #include "toolkit/core/Application.h"
-#include "toolkit/core/Settings.h"
 #include "toolkit/dialogs/ConsoleDialogs.h"
 #include "toolkit/dialogs/DialogService.h"
 
@@ -66,8 +65,8 @@ int main(int argc, char** argv)
     StartUp(argc, argv);
     int status = 0;
     {
-        TForm1 form(nullptr);
-        form.Show();
+        TForm1 form;
+        form.show();
         // The alias and grantee asked for, else the last ones chosen: the login prompt shows.
         const bool asked = !line.Alias.empty();
         const std::string alias = asked ? line.Alias : ReadSetting("LastAlias");

@@ -1,40 +1,105 @@
 #include "components/Button3D.h"
 
-TButton3D::TButton3D(TComponent* owner) : TText3DPanel(owner)
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+TButton3D::TButton3D(QWidget* parent) : TText3DPanel(parent)
 {
-    OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
-        ButtonMouseDown(sender, button, shift, x, y);
-    };
-    OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
-        ButtonMouseUp(sender, button, shift, x, y);
-    };
-    OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
-        ButtonMouseMove(sender, shift, x, y);
-    };
-    SetHeight(21);
-    SetWidth(73);
+    resize(73, 21);
     m_capShadowDX = 2;
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
-void TButton3D::ButtonMouseDown(TObject*, TMouseButton, TShiftState, int, int)
+bool TButton3D::AccessiblePress()
+{
+    // A disabled button clicks for nobody, assistive technology included.
+    if (!isEnabled())
+        return false;
+    emit clicked();
+    return true;
+}
+
+void TButton3D::Press()
 {
     m_pressOffset = 1;
-    Repaint();
+    repaint();
 }
 
-void TButton3D::ButtonMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+void TButton3D::Release()
 {
     if (m_pressOffset == 1) {
         m_pressOffset = 0;
-        Repaint();
+        repaint();
     }
 }
 
-void TButton3D::ButtonMouseMove(TObject*, TShiftState, int x, int y)
+void TButton3D::mousePressEvent(QMouseEvent* event)
 {
-    const bool outside = x < 0 || y < 0 || x > Width() || y > Height();
+    TText3DPanel::mousePressEvent(event);
+    Press();
+}
+
+// The click comes first, then the caption comes up.
+void TButton3D::mouseReleaseEvent(QMouseEvent* event)
+{
+    TText3DPanel::mouseReleaseEvent(event);
+    Release();
+}
+
+void TButton3D::mouseMoveEvent(QMouseEvent* event)
+{
+    TText3DPanel::mouseMoveEvent(event);
+    const QPoint p = ClientPoint(event);
+    const bool outside = p.x() < 0 || p.y() < 0 || p.x() > width() || p.y() > height();
     if (outside && m_pressOffset == 1) {
         m_pressOffset = 0;
-        Repaint();
+        repaint();
     }
+}
+
+void TButton3D::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    TText3DPanel::mouseDoubleClickEvent(event);
+    Press();
+}
+
+void TButton3D::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            emit clicked();
+        event->accept();
+        return;
+    default:
+        TText3DPanel::keyPressEvent(event);
+    }
+}
+
+void TButton3D::focusInEvent(QFocusEvent* event)
+{
+    TText3DPanel::focusInEvent(event);
+    update();
+}
+
+void TButton3D::focusOutEvent(QFocusEvent* event)
+{
+    TText3DPanel::focusOutEvent(event);
+    update();
+}
+
+void TButton3D::PaintClient(QPainter& painter)
+{
+    TText3DPanel::PaintClient(painter);
+    if (!hasFocus())
+        return;
+    // The classic focus frame: dotted, inside the face.
+    const int inset = (BevelOuter() != bvNone ? 1 : 0) + (BevelInner() != bvNone ? 1 : 0) + 1;
+    painter.setPen(QPen(ColorToQColor(clBlack), 0, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(inset, inset, ClientWidth() - 2 * inset - 1, ClientHeight() - 2 * inset - 1));
 }

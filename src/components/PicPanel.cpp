@@ -1,28 +1,23 @@
 #include "components/PicPanel.h"
 
-#include "toolkit/graphics/Bitmap.h"
+#include <QPainter>
 
-TPicPanel::TPicPanel(TComponent* owner) : TPanel(owner), m_picture(std::make_unique<TPicture>()) {}
+TPicPanel::TPicPanel(QWidget* parent) : TClassicPanel(parent) {}
 
-void TPicPanel::SetPicture(const TPicture* value)
+void TPicPanel::PaintClient(QPainter& painter)
 {
-    m_picture->Bitmap().Assign(value);
-}
-
-void TPicPanel::Paint()
-{
-    TPanel::Paint();
-    TCanvas& canvas = Canvas();
-    TBitmap& tile = m_picture->Bitmap();
-    TRect rect = Rect(0, 0, Width(), Height());
+    TClassicPanel::PaintClient(painter);
+    if (m_picture.isNull())
+        return;
     int inset = 0;
     if (BevelInner() != bvNone)
         ++inset;
     if (BevelOuter() != bvNone)
         ++inset;
-    rect = Rect(rect.Left + inset, rect.Top + inset, rect.Right - inset, rect.Bottom - inset);
-    canvas.Brush().SetBitmap(&tile);
-    canvas.FillRect(rect);
-    // The brush must not keep pointing at the tile once this paint is over.
-    canvas.Brush().SetBitmap(nullptr);
+    const QRect rect(inset, inset, ClientWidth() - 2 * inset, ClientHeight() - 2 * inset);
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    // The tile's top-left pixel lies at the panel's top-left corner, whatever the rectangle.
+    painter.setBrushOrigin(0, 0);
+    painter.fillRect(rect, QBrush(m_picture));
 }

@@ -1,28 +1,26 @@
 #pragma once
 
-#include "toolkit/controls/Panel.h"
-#include "toolkit/graphics/Picture.h"
+#include "toolkit/widgets/ClassicPanel.h"
 
-#include <memory>
+#include <QImage>
 
-// A panel whose inside (within its bevels) is covered with its picture's bitmap, repeated from the
-// panel's top-left corner. The picture is owned and lives exactly as long as the panel.
-class TPicPanel : public TPanel
+// A panel whose inside (within its bevels) is covered with its picture, repeated from the panel's
+// top-left corner. An empty picture covers nothing. Setting the picture does not repaint: the
+// tile shows at the next paint.
+class TPicPanel : public TClassicPanel
 {
+    Q_OBJECT
+    Q_PROPERTY(QImage Picture READ Picture WRITE SetPicture)
+
 public:
-    explicit TPicPanel(TComponent* owner);
+    explicit TPicPanel(QWidget* parent = nullptr);
 
-    std::string ClassName() const override { return "TPicPanel"; }
-
-    // The owned picture itself; code may load an image straight into it.
-    TPicture* Picture() const { return m_picture.get(); }
-    // Copies value's bitmap into the owned one (nullptr empties it); a picture without a bitmap
-    // raises EConvertError and the tile stays. No repaint: the tile shows at the next paint.
-    void SetPicture(const TPicture* value);
+    const QImage& Picture() const { return m_picture; }
+    void SetPicture(const QImage& picture) { m_picture = picture; }
 
 protected:
-    void Paint() override;
+    void PaintClient(QPainter& painter) override;
 
 private:
-    std::unique_ptr<TPicture> m_picture;
+    QImage m_picture;
 };

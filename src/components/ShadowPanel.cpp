@@ -1,64 +1,55 @@
 #include "components/ShadowPanel.h"
 
-#include <exception>
+#include <QEvent>
+#include <QVariant>
 
 namespace {
 
-// The target's OnResize handler; a type of its own so that a target can tell whose it holds.
-struct TShadowHook
-{
-    TShadowPanel* Shadow;
-    void operator()(TObject* sender) const { Shadow->ParentPanelResize(sender); }
-};
-
-bool HoldsHookOf(const TPanel& target, const TShadowPanel* shadow)
-{
-    const auto* hook = target.OnResize.target<TShadowHook>();
-    return hook != nullptr && hook->Shadow == shadow;
-}
-
-constexpr int DefaultShadow = 7;
+// The target's note of the shadow it follows.
+const char* const FollowedShadow = "grantgridShadowPanel";
 
 } // namespace
 
-TShadowPanel::TShadowPanel(TComponent* owner) : TPanel(owner)
+TShadowPanel::TShadowPanel(QWidget* parent) : TClassicPanel(parent)
 {
-    SetParentCtl3D(false);
     SetCtl3D(false);
     SetBevelOuter(bvNone);
     SetColor(clGray);
-    SetParentShadow(DefaultShadow);
 }
 
 TShadowPanel::~TShadowPanel()
 {
-    if (m_parentPanel != nullptr) {
-        m_parentPanel->OnResize = nullptr;
-        m_parentPanel->RemoveFreeNotification(this);
-        m_parentPanel = nullptr;
-    }
+    Release();
 }
 
-void TShadowPanel::SetParentPanel(TPanel* target)
+bool TShadowPanel::Follows() const
+{
+    return m_parentPanel &&
+           m_parentPanel->property(FollowedShadow).value<QObject*>() == static_cast<const QObject*>(this);
+}
+
+void TShadowPanel::Release()
+{
+    if (!m_parentPanel)
+        return;
+    m_parentPanel->removeEventFilter(this);
+    if (Follows())
+        m_parentPanel->setProperty(FollowedShadow, QVariant());
+    m_parentPanel = nullptr;
+}
+
+void TShadowPanel::SetParentPanel(QWidget* target)
 {
     if (target == this)
         return;
-    if (m_parentPanel != nullptr && m_parentPanel != target)
-        ReleaseTarget();
-    m_parentPanel = target;
+    if (m_parentPanel != target)
+        Release();
     if (target == nullptr)
         return;
-    target->FreeNotification(this);
-    target->OnResize = TShadowHook{this};
+    m_parentPanel = target;
+    target->setProperty(FollowedShadow, QVariant::fromValue(static_cast<QObject*>(this)));
+    target->installEventFilter(this);
     Layout();
-}
-
-void TShadowPanel::ReleaseTarget()
-{
-    if (HoldsHookOf(*m_parentPanel, this))
-        m_parentPanel->OnResize = nullptr;
-    m_parentPanel->RemoveFreeNotification(this);
-    m_parentPanel = nullptr;
 }
 
 void TShadowPanel::SetParentShadow(int shadow)
@@ -67,49 +58,42 @@ void TShadowPanel::SetParentShadow(int shadow)
     Layout();
 }
 
-void TShadowPanel::ParentPanelResize(TObject*)
+bool TShadowPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_parentPanel.data()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ZOrderChange:
+            Layout();
+            break;
+        default:
+            break;
+        }
+    }
+    return TClassicPanel::eventFilter(watched, event);
+}
+
+void TShadowPanel::moveEvent(QMoveEvent* event)
+{
+    TClassicPanel::moveEvent(event);
     Layout();
 }
 
-void TShadowPanel::Notification(TComponent* component, TOperation operation)
+void TShadowPanel::resizeEvent(QResizeEvent* event)
 {
-    TPanel::Notification(component, operation);
-    if (operation == opRemove && component != nullptr && component == m_parentPanel)
-        m_parentPanel = nullptr;
-}
-
-void TShadowPanel::Resize()
-{
+    TClassicPanel::resizeEvent(event);
     Layout();
 }
 
 void TShadowPanel::Layout()
 {
-    // Every step may re-enter the layout; the nested pass applies the same values, and a setter
-    // that changes nothing raises nothing, so the nesting ends. The target is read anew at every
-    // step, since a nested pass may have lost it.
-    try {
-        if (m_parentPanel == nullptr)
-            return;
-        SetWidth(m_parentPanel->Width());
-        if (m_parentPanel == nullptr)
-            return;
-        SetHeight(m_parentPanel->Height());
-        if (m_parentPanel == nullptr)
-            return;
-        SetTop(m_parentPanel->Top() + m_parentShadow);
-        if (m_parentPanel == nullptr)
-            return;
-        SetLeft(m_parentPanel->Left() + m_parentShadow);
-        SendToBack();
-    } catch (const std::exception&) {
-        // Broken: shown as a red square in front rather than reported.
-        SetWidth(100);
-        SetHeight(100);
-        SetTop(20);
-        SetLeft(20);
-        SetColor(clRed);
-        BringToFront();
-    }
+    // Setting the geometry moves this panel, which lays it out again: once is enough.
+    if (m_layingOut || !Follows())
+        return;
+    m_layingOut = true;
+    const QRect target = m_parentPanel->geometry();
+    setGeometry(target.translated(m_parentShadow, m_parentShadow));
+    lower();
+    m_layingOut = false;
 }

@@ -1,40 +1,43 @@
 #pragma once
 
-#include "toolkit/controls/Panel.h"
+#include "toolkit/widgets/ClassicPanel.h"
+
+#include <QPointer>
 
 // A gray panel that lies behind its target panel at the target's size, ParentShadow pixels right
-// and down, and follows it: it takes over the target's OnResize. A layout that fails leaves it as
-// a red 100 x 100 square at (20, 20) in front of its siblings. The target is watched for its
-// destruction (by owner or free notification), so no operation ever touches a target that is
-// gone, and the target's OnResize never outlives this panel.
-class TShadowPanel : public TPanel
+// and down, and follows it: whenever the target moves, changes size or is restacked, and whenever
+// the shadow itself is moved, it is laid out again and sent behind its siblings. A target follows
+// one shadow at a time: a second shadow given the same target takes it over. The target is held
+// weakly, so nothing ever touches a target that is gone.
+class TShadowPanel : public TClassicPanel
 {
+    Q_OBJECT
+    Q_PROPERTY(QWidget* ParentPanel READ ParentPanel WRITE SetParentPanel)
+    Q_PROPERTY(int ParentShadow READ ParentShadow WRITE SetParentShadow)
+
 public:
-    explicit TShadowPanel(TComponent* owner);
+    explicit TShadowPanel(QWidget* parent = nullptr);
     ~TShadowPanel() override;
 
-    std::string ClassName() const override { return "TShadowPanel"; }
-
-    TPanel* ParentPanel() const { return m_parentPanel; }
-    // Hooks the target's OnResize and lays out; itself as target is ignored. A previous target
-    // is released first (its OnResize cleared if it still calls this panel); nullptr only releases.
-    void SetParentPanel(TPanel* target);
+    QWidget* ParentPanel() const { return m_parentPanel.data(); }
+    // Follows the target and lays out; itself as target is ignored, nullptr only lets go.
+    void SetParentPanel(QWidget* target);
     int ParentShadow() const { return m_parentShadow; }
     // Stores and lays out, also for an unchanged value.
     void SetParentShadow(int shadow);
 
-    // The handler installed on the target.
-    void ParentPanelResize(TObject* sender);
-    void Notification(TComponent* component, TOperation operation) override;
-
 protected:
-    // Its own changes lay it out again; its own OnResize is never raised.
-    void Resize() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Layout();
-    void ReleaseTarget();
+    void Release();
+    // Whether the target follows this shadow and not another one.
+    bool Follows() const;
 
-    TPanel* m_parentPanel = nullptr;
-    int m_parentShadow = 0;
+    QPointer<QWidget> m_parentPanel;
+    int m_parentShadow = 7;
+    bool m_layingOut = false;
 };

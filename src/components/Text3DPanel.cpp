@@ -1,117 +1,90 @@
 #include "components/Text3DPanel.h"
 
-namespace {
+#include "toolkit/graphics/ClassicPaint.h"
 
-// Clears the nested-paint guard also when a paint is cut short by an exception.
-class TPaintingFlag
+#include <QPainter>
+
+TText3DPanel::TText3DPanel(QWidget* parent) : TClassicPanel(parent)
 {
-public:
-    explicit TPaintingFlag(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~TPaintingFlag() { m_flag = false; }
-    TPaintingFlag(const TPaintingFlag&) = delete;
-    TPaintingFlag& operator=(const TPaintingFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-} // namespace
-
-TText3DPanel::TText3DPanel(TComponent* owner) : TPanel(owner)
-{
-    m_painting = false;
-    SetText("");
-    SetCapShadow(clBlack);
-    Font().SetColor(clWhite);
-    SetDisableColor(clGray);
-    m_capShadowDX = 1;
+    TClassicFont font = Font();
+    font.Color = clWhite;
+    SetFont(font);
 }
 
-void TText3DPanel::SetCaption(const std::string& caption)
+void TText3DPanel::SetCaption(const QString& caption)
 {
     m_caption = caption;
-    Repaint();
+    repaint();
 }
 
 void TText3DPanel::SetDisableColor(TColor color)
 {
     m_disableColor = color;
-    Repaint();
+    repaint();
 }
 
 void TText3DPanel::SetCapShadow(TColor color)
 {
     m_capShadow = color;
-    Repaint();
+    repaint();
 }
 
 void TText3DPanel::SetCapShadowDX(int dx)
 {
     m_capShadowDX = dx;
-    Repaint();
+    repaint();
 }
 
 void TText3DPanel::SetEnabled(bool enabled)
 {
-    TPanel::SetEnabled(enabled);
-    Repaint();
+    setEnabled(enabled);
+    repaint();
 }
 
-void TText3DPanel::Paint()
+void TText3DPanel::PaintClient(QPainter& painter)
 {
-    TPanel::Paint();
-    if (m_painting)
-        return;
-    TPaintingFlag painting(m_painting);
-    const std::string caption = m_caption;
-    TCanvas& canvas = Canvas();
-
+    TClassicPanel::PaintClient(painter);
     const int bevels = (BevelOuter() != bvNone ? 1 : 0) + (BevelInner() != bvNone ? 1 : 0);
     const int border = BorderStyle() == bsSingle ? 1 : 0;
-    TColor color = Font().Color();
-    if (!Enabled())
+    TColor color = Font().Color;
+    if (!isEnabled())
         color = m_disableColor;
     else if (m_mouseInside)
         color = m_detectColor;
 
-    const int w = Width();
-    const int h = Height();
-    const int textWidth = canvas.TextWidth(caption);
-    const int textHeight = canvas.TextHeight(caption);
+    const int w = width();
+    const int h = height();
+    const int textWidth = TextWidth(Font(), m_caption);
+    const int textHeight = TextHeight(Font());
     int x = 2;
-    if (Alignment() == taRightJustify)
+    if (Alignment() & Qt::AlignRight)
         x = w - 3 - textWidth;
-    else if (Alignment() == taCenter)
+    else if (Alignment() & Qt::AlignHCenter)
         x = (w - 3 - textWidth) / 2;
     const int y = (h - textHeight) / 2 - 1;
 
-    canvas.Brush().SetColor(Color());
-    canvas.Pen().SetColor(Color());
     // The bottom edge stays one pixel further in than the right edge.
-    canvas.Rectangle(bevels, bevels, w - bevels - border, h - bevels - border - 1);
-    canvas.Brush().SetStyle(bsClear);
-    canvas.Font().SetColor(m_capShadow);
-    canvas.TextOut(x + m_capShadowDX + m_pressOffset, y + m_capShadowDX + m_pressOffset, caption);
-    canvas.Font().SetColor(color);
-    canvas.TextOut(x + m_pressOffset, y + m_pressOffset, caption);
-    canvas.Pen().SetColor(Color());
-    canvas.Brush().SetColor(Color());
+    const QRect fill(QPoint(bevels, bevels), QPoint(w - bevels - border - 1, h - bevels - border - 2));
+    FillRect(painter, fill, Color());
+    DrawText(painter, Font(), m_capShadow, x + m_capShadowDX + m_pressOffset,
+             y + m_capShadowDX + m_pressOffset, m_caption);
+    DrawText(painter, Font(), color, x + m_pressOffset, y + m_pressOffset, m_caption);
 }
 
-void TText3DPanel::CMMouseEnter()
+void TText3DPanel::enterEvent(QEnterEvent* event)
 {
-    TPanel::CMMouseEnter();
-    if (m_detectMouse && !m_mouseInside && Enabled()) {
+    TClassicPanel::enterEvent(event);
+    if (m_detectMouse && !m_mouseInside && isEnabled()) {
         m_mouseInside = true;
-        Repaint();
+        repaint();
     }
 }
 
-void TText3DPanel::CMMouseLeave()
+void TText3DPanel::leaveEvent(QEvent* event)
 {
-    TPanel::CMMouseLeave();
-    if (m_detectMouse && m_mouseInside && Enabled()) {
+    TClassicPanel::leaveEvent(event);
+    if (m_detectMouse && m_mouseInside && isEnabled()) {
         m_mouseInside = false;
-        Invalidate();
+        update();
     }
 }

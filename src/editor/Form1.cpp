@@ -1,131 +1,129 @@
 #include "editor/Form1.h"
 
+#include "components/Button3D.h"
 #include "components/Text3DPanel.h"
-#include "editor/CatalogReader.h"
-#include "editor/ChangeWriter.h"
-#include "editor/Form1Description.h"
-#include "editor/GrantScript.h"
-#include "editor/TypedName.h"
+#include "editor/LoginPrompt.h"
+#include "editor/PrivilegeGrid.h"
+#include "editor/Settings.h"
 #include "engine/session/DBEngineError.h"
 #include "engine/session/Session.h"
-#include "toolkit/controls/ComboBox.h"
-#include "toolkit/controls/Edit.h"
+#include "privileges/AccModel.h"
+#include "privileges/CatalogReader.h"
+#include "privileges/ChangeWriter.h"
+#include "privileges/GrantScript.h"
+#include "privileges/TypedName.h"
+#include "text/UnicodeText.h"
 #include "toolkit/core/Application.h"
 #include "toolkit/core/BusyCursor.h"
-#include "toolkit/core/Clipboard.h"
-#include "toolkit/core/Settings.h"
-#include "toolkit/core/UnicodeText.h"
 #include "toolkit/dialogs/DialogService.h"
-#include "toolkit/forms/FormLoader.h"
+#include "toolkit/graphics/ClassicPaint.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
 
+#ifndef GRANTGRID_VERSION
+#error "GRANTGRID_VERSION comes from the project's version in CMake"
+#endif
+
 namespace {
-
-constexpr int NameColWidth = 120;
-
-const char* const CheckGlyph = "\xFC";
-
-// The icon of each kind of object: a symbol of the icon font and its colour.
-struct TKindIcon
-{
-    std::int32_t ObjType;
-    const char* Glyph;
-    TColor Color;
-};
-const TKindIcon KindIcons[] = {
-    {ObjTypeRelation, "2", clYellow},      // a document page
-    {ObjTypeProcedure, "\xF0", clFuchsia}, // a white right arrow
-    {ObjTypeFunction, "\xE8", clAqua},     // a heavy right arrow
-    {ObjTypePackage, "0", clBlue},         // a folder
-    {ObjTypeSequence, "\x81", clLime},     // a circled digit one
-    {ObjTypeException, "M", clRed},        // a bomb
-};
-
-const TKindIcon* FindKindIcon(std::int32_t objType)
-{
-    for (const TKindIcon& icon : KindIcons) {
-        if (icon.ObjType == objType)
-            return &icon;
-    }
-    return nullptr;
-}
 
 // A value display shows its text, and all of it as its hint where the panel cuts it.
 void ShowValue(TText3DPanel* panel, const std::string& text)
 {
-    panel->SetCaption(text);
-    panel->SetHint(text);
-    panel->SetShowHint(!text.empty());
+    panel->SetCaption(TextToQString(text));
+    panel->setToolTip(TextToQString(text));
+}
+
+// How many cells apply would write for the user.
+int PendingCells(const TAccList& list, const std::string& user)
+{
+    int count = 0;
+    for (const int index : list.Touched())
+        for (int col = FirstPrivilegeCol; col <= LastPrivilegeCol; ++col)
+            count += IsPending(list.Items(index), ColToPriv(col), user) ? 1 : 0;
+    return count;
 }
 
 } // namespace
 
-TForm1::TForm1(TComponent* owner) : TForm(owner)
+std::string ProductCaption()
 {
-    SetName("Form1");
-    AddMethods();
-    LoadForm(*this, Form1Description());
+    return "GrantGrid " GRANTGRID_VERSION;
 }
 
-void TForm1::AddMethods()
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
-    auto notify = [this](const char* name, void (TForm1::*handler)(TObject*)) {
-        Methods().Add<TNotifyEvent>(name, [this, handler](TObject* sender) { (this->*handler)(sender); });
+    setWindowTitle(TextToQString(ProductCaption()));
+    BuildControls();
+    AccModel = new TAccModel(AccList, SessionRecord, this);
+    SG->setItemDelegate(new TPrivilegeDelegate(TClassicFont{"MS Sans Serif", -11, false, clBlack, false},
+                                               lb_proc->Font(), lb_grant->Font(), SG));
+    SG->SetAccModel(AccModel);
+    ConnectHandlers();
+    Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Guarded(const std::function<void()>& handler)
+{
+    Application().Guard(handler);
+}
+
+void TForm1::ConnectHandlers()
+{
+    // Every handler runs inside the guard: an error ends it and is shown, the window goes on.
+    const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     };
-    // The controls exist by the time the create event is raised; bind them first.
-    Methods().Add<TNotifyEvent>("FormCreate", [this](TObject* sender) {
-        BindControls();
-        FormCreate(sender);
+    connect(cb_alias, &QComboBox::activated, this, [this] { Guarded([this] { cb_aliasClick(cb_alias); }); });
+    on(lb_alias, &TText3DPanel::clicked, &TForm1::lb_aliasClick);
+    on(Button3D5, &TButton3D::clicked, &TForm1::lb_aliasClick);
+    on(Button3D6, &TButton3D::clicked, &TForm1::Button3D6Click);
+    on(cb_user, &QComboBox::activated, &TForm1::cb_userClick);
+    on(Button3D7, &TButton3D::clicked, &TForm1::Button3D7Click);
+    on(Button3D8, &TButton3D::clicked, &TForm1::Button3D8Click);
+    on(e_user, &QLineEdit::returnPressed, &TForm1::Button3D8Click);
+    on(Button3D9, &TButton3D::clicked, &TForm1::Button3D9Click);
+    on(Button3D1, &TButton3D::clicked, &TForm1::Button3D1Click);
+    on(Button3D2, &TButton3D::clicked, &TForm1::Button3D2Click);
+    on(Button3D3, &TButton3D::clicked, &TForm1::Button3D3Click);
+    on(Button3D4, &TButton3D::clicked, &TForm1::Button3D4Click);
+    on(SG, &TPrivilegeGrid::DoubleClicked, &TForm1::SGDblClick);
+    connect(SG, &TPrivilegeGrid::MousePressed, this, [this](Qt::MouseButton button, int col, int row) {
+        Guarded([&] { SGMouseDown(button, col, row); });
     });
-    notify("cb_aliasClick", &TForm1::cb_aliasClick);
-    notify("lb_aliasClick", &TForm1::lb_aliasClick);
-    notify("Button3D6Click", &TForm1::Button3D6Click);
-    notify("cb_userClick", &TForm1::cb_userClick);
-    notify("Button3D7Click", &TForm1::Button3D7Click);
-    notify("Button3D8Click", &TForm1::Button3D8Click);
-    notify("Button3D9Click", &TForm1::Button3D9Click);
-    notify("SGDblClick", &TForm1::SGDblClick);
-    Methods().Add<TKeyEvent>(
-        "SGKeyDown", [this](TObject* sender, int& key, TShiftState shift) { SGKeyDown(sender, key, shift); });
-    Methods().Add<TKeyPressEvent>(
-        "SGKeyPress", [this](TObject* sender, const std::string& text) { SGKeyPress(sender, text); });
-    notify("Button3D1Click", &TForm1::Button3D1Click);
-    notify("Button3D2Click", &TForm1::Button3D2Click);
-    notify("Button3D3Click", &TForm1::Button3D3Click);
-    notify("Button3D4Click", &TForm1::Button3D4Click);
-    Methods().Add<TCellHintEvent>(
-        "SGCellHint", [this](TObject* sender, int col, int row) { return SGCellHint(sender, col, row); });
-    Methods().Add<TDrawCellEvent>(
-        "SGDrawCell", [this](TObject* sender, int col, int row, const TRect& rect, TGridDrawState state) {
-            SGDrawCell(sender, col, row, rect, state);
-        });
-    Methods().Add<TMouseEvent>("SGMouseDown",
-                               [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
-                                   SGMouseDown(sender, button, shift, x, y);
-                               });
-}
+    connect(SG, &TPrivilegeGrid::Typed, this,
+            [this](const QString& text) { Guarded([&] { SGKeyPress(text); }); });
+    connect(SG, &TPrivilegeGrid::ContextMenuAsked, this,
+            [this](const QPoint& at) { Guarded([&] { Dialogs().ShowMenu(at, GridMenu()); }); });
+    SG->installEventFilter(this);
 
-void TForm1::BindControls()
-{
-    cb_alias = Field<TComboBox>("cb_alias");
-    lb_alias = Field<TText3DPanel>("lb_alias");
-    lb_user = Field<TText3DPanel>("lb_user");
-    cb_user = Field<TComboBox>("cb_user");
-    lb_mngusr = Field<TText3DPanel>("lb_mngusr");
-    e_user = Field<TEdit>("e_user");
-    SG = Field<TStringGrid>("SG");
-    lb_grant = Field<TText3DPanel>("lb_grant");
-    lb_proc = Field<TText3DPanel>("lb_proc");
+    // The pickers open their lists from the keyboard as combo boxes do.
+    for (TButton3D* picker : {Button3D5, Button3D7}) {
+        for (const QKeySequence keys : {QKeySequence(Qt::ALT | Qt::Key_Down), QKeySequence(Qt::Key_F4)}) {
+            auto* shortcut = new QShortcut(keys, picker, nullptr, nullptr, Qt::WidgetShortcut);
+            connect(shortcut, &QShortcut::activated, picker, &TButton3D::clicked);
+        }
+    }
 }
 
 // --- Catalog reader operations ---
 
 std::string TForm1::GetAlias() const
 {
-    return cb_alias->Text();
+    return SessionRecord.Alias;
 }
 
 std::string TForm1::GetLoginUser() const
@@ -135,20 +133,22 @@ std::string TForm1::GetLoginUser() const
 
 void TForm1::LoadAliases()
 {
-    const std::string current = GetAlias();
-    cb_alias->Items().Clear();
+    const std::string current = QStringToText(cb_alias->currentText());
+    cb_alias->clear();
     std::vector<std::string> aliases;
     const std::string problems = TCatalogReader::LoadAliases(aliases);
-    cb_alias->Items().Assign(aliases);
-    // A new listing keeps the chosen alias while the file still has it.
-    cb_alias->SetText(current);
+    for (const std::string& alias : aliases)
+        cb_alias->addItem(TextToQString(alias));
+    // A new listing keeps the chosen alias while the file still has it; a list box keeps no choice
+    // until one is made.
+    cb_alias->setCurrentIndex(cb_alias->findText(TextToQString(current), Qt::MatchExactly));
     if (!problems.empty())
         Dialogs().MessageBox(problems, std::string(), mbOK);
 }
 
 void TForm1::ClearUsers()
 {
-    cb_user->Items().Clear();
+    cb_user->clear();
     m_grantees.clear();
 }
 
@@ -157,18 +157,13 @@ void TForm1::LoadUsers()
     ClearUsers();
     std::vector<TGrantee> grantees;
     TCatalogReader(GetAlias()).LoadUsers(grantees);
-    std::vector<std::string> names;
-    names.reserve(grantees.size());
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(grantees.size()));
     for (const TGrantee& grantee : grantees)
-        names.push_back(grantee.DisplayName());
-    cb_user->Items().Assign(names);
+        names.push_back(TextToQString(grantee.DisplayName()));
+    cb_user->addItems(names);
+    cb_user->setCurrentIndex(-1);
     m_grantees = std::move(grantees);
-}
-
-void TForm1::LoadObjects()
-{
-    m_loaded = false;
-    TCatalogReader(GetAlias()).LoadObjects(AccList);
 }
 
 void TForm1::LoadPrivileges(const TGrantee& grantee)
@@ -177,19 +172,20 @@ void TForm1::LoadPrivileges(const TGrantee& grantee)
     // apply writes nothing.
     const TBusyCursor busy;
     m_loaded = false;
-    const int count = TCatalogReader(GetAlias()).LoadPrivileges(grantee, lb_user->Caption(), AccList);
+    {
+        const TAccModel::TReload reload(*AccModel);
+        TCatalogReader(GetAlias()).LoadPrivileges(grantee, SessionRecord.ConnectedUser, AccList);
+    }
     m_loaded = true;
-    SG->SetRowCount(std::max(count, 1));
-    SG->Invalidate();
 }
 
 TGrantee TForm1::ManagedGrantee() const
 {
-    const int index = cb_user->ItemIndex();
+    const int index = cb_user->currentIndex();
     if (index >= 0 && static_cast<std::size_t>(index) < m_grantees.size() &&
-        cb_user->Items().Count() == static_cast<int>(m_grantees.size()))
+        cb_user->count() == static_cast<int>(m_grantees.size()))
         return m_grantees[static_cast<std::size_t>(index)];
-    return TGrantee{cb_user->Text(), GranteeUser};
+    return TGrantee{QStringToText(cb_user->currentText()), GranteeUser};
 }
 
 void TForm1::SelectGrantee(const TGrantee& grantee)
@@ -197,22 +193,58 @@ void TForm1::SelectGrantee(const TGrantee& grantee)
     const auto found = std::find(m_grantees.begin(), m_grantees.end(), grantee);
     int index = static_cast<int>(found - m_grantees.begin());
     if (found == m_grantees.end()) {
-        index = cb_user->Items().Add(grantee.DisplayName());
+        cb_user->addItem(TextToQString(grantee.DisplayName()));
+        index = cb_user->count() - 1;
         m_grantees.push_back(grantee);
     }
-    cb_user->SetItemIndex(index);
+    cb_user->setCurrentIndex(index);
+}
+
+void TForm1::ShowSession()
+{
+    ShowValue(lb_alias, SessionRecord.Alias);
+    ShowValue(lb_user, SessionRecord.ConnectedUser);
+    ShowValue(lb_mngusr,
+              SessionRecord.Managed.Name.empty() ? std::string() : SessionRecord.Managed.DisplayName());
 }
 
 // --- Window handlers ---
 
-void TForm1::FormCreate(TObject*)
+void TForm1::FormCreate()
 {
-    SG->SetColWidths(1, NameColWidth);
     AccList.Clear();
     m_loaded = false;
-    AddShortcut("F5", [this](TObject*) { Button3D4Click(nullptr); });
-    AddShortcut("Ctrl+S", [this](TObject*) { Button3D3Click(nullptr); });
-    AddShortcut("Ctrl+F", [this](TObject*) {
+    const auto command = [this](const QString& text, const QKeySequence& keys, void (TForm1::*handler)()) {
+        auto* action = new QAction(text, this);
+        if (!keys.isEmpty()) {
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WindowShortcut);
+            action->setShortcutVisibleInContextMenu(true);
+            addAction(action);
+        }
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        return action;
+    };
+    m_pendingSql = command(QStringLiteral("Show pending SQL..."), QKeySequence(), &TForm1::ShowPendingSql);
+    m_copyGrants =
+        command(QStringLiteral("Copy grants of this user as SQL"), QKeySequence(), &TForm1::CopyGrantsAsSql);
+    m_grantSelection = command(QStringLiteral("Grant selection"), QKeySequence(), &TForm1::Button3D1Click);
+    m_revokeSelection = command(QStringLiteral("Revoke selection"), QKeySequence(), &TForm1::Button3D2Click);
+    m_reload = command(QStringLiteral("Reload"), QKeySequence(Qt::Key_F5), &TForm1::Button3D4Click);
+    m_apply = command(QStringLiteral("Apply"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Button3D3Click);
+    for (QAction*& line : m_separators) {
+        line = new QAction(this);
+        line->setSeparator(true);
+    }
+    const auto shortcut = [this](const QKeySequence& keys, std::function<void()> handler) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
         std::string text = m_findText;
         if (Dialogs().InputQuery("Find", "Object name contains:", text) && !text.empty()) {
             m_findText = text;
@@ -220,81 +252,84 @@ void TForm1::FormCreate(TObject*)
                 Dialogs().MessageBox("No object name contains \"" + text + "\".", std::string(), mbOK);
         }
     });
-    AddShortcut("F3", [this](TObject*) { FindObject(m_findText, true); });
-    AddShortcut("Shift+F3", [this](TObject*) { FindObject(m_findText, false); });
+    shortcut(QKeySequence(Qt::Key_F3), [this] { FindObject(m_findText, true); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindObject(m_findText, false); });
     LoadAliases();
 }
 
 bool TForm1::StartWith(const std::string& alias, const std::string& user)
 {
-    const int index = cb_alias->Items().IndexOf(alias);
+    int index = -1;
+    for (int i = 0; i < cb_alias->count() && index < 0; ++i)
+        if (SameText(QStringToText(cb_alias->itemText(i)), alias))
+            index = i;
     if (index < 0)
         return false;
-    cb_alias->SetItemIndex(index);
+    cb_alias->setCurrentIndex(index);
     if (user.empty()) {
-        Application().Guard([this] { cb_aliasClick(cb_alias); });
+        Guarded([this] { cb_aliasClick(cb_alias); });
         return true;
     }
-    // Connected, the grid is read once, for the grantee asked for; one that cannot be found
-    // leaves the login user's, as choosing the alias shows it.
-    bool connected = false;
-    Application().Guard([&] { connected = ConnectAlias(cb_alias); });
-    if (!connected || lb_user->Caption().empty())
-        return true;
-    Application().Guard([&] { SelectGrantee(TCatalogReader(GetAlias()).ShownGrantee(user)); });
-    Application().Guard([this] { cb_userClick(nullptr); });
+    Guarded([&] {
+        if (!ConnectAlias(cb_alias))
+            return;
+        // The grantee asked for is managed at once; the login user's grid is not loaded first.
+        WithConnection([&] { SelectGrantee(TCatalogReader(GetAlias()).ShownGrantee(user)); });
+        cb_userClick();
+    });
     return true;
 }
 
 void TForm1::RememberChoice()
 {
-    // Only what to propose at the next start: never a login or a password.
-    const TGrantee managed = ManagedGrantee();
-    WriteSettings({{"LastAlias", GetAlias()}, {"LastGrantee", TypedForm(managed)}});
+    WriteSettings({{"LastAlias", GetAlias()}, {"LastGrantee", TypedForm(ManagedGrantee())}});
 }
 
-void TForm1::cb_aliasClick(TObject* sender)
+bool TForm1::ConnectAlias(QObject* sender)
 {
-    if (!ConnectAlias(sender))
-        return;
-    LoadPrivileges(ManagedGrantee());
-    ShowValue(lb_mngusr, cb_user->Text());
-    RememberChoice();
-}
-
-bool TForm1::ConnectAlias(TObject* sender)
-{
-    // Chosen in the list: always connect anew, with the login prompt, also for the same alias.
-    TDatabase* connected = sender != nullptr ? Session().FindDatabase(GetAlias()) : nullptr;
-    if (connected != nullptr && !connected->Connected())
-        connected = nullptr;
-    ShowValue(lb_alias, GetAlias());
-    if (GetAlias().empty()) {
+    const std::string alias = QStringToText(cb_alias->currentText());
+    if (sender != nullptr) {
+        // Choosing an alias always connects anew, also the current one.
+        if (TDatabase* database = Session().FindDatabase(alias); database != nullptr && database->Connected())
+            database->Close();
+    }
+    if (alias != SessionRecord.Alias) {
+        // The grid belongs to the previous alias until the new one is read: apply writes none of it.
+        m_loaded = false;
+        SessionRecord.Alias = alias;
+    }
+    ShowValue(lb_alias, alias);
+    if (alias.empty()) {
         ClearUsers();
-        ShowValue(lb_user, GetLoginUser());
         return false;
     }
-    if (connected != nullptr) {
-        // Where the user list's query would connect, and with its list already cleared.
-        ClearUsers();
-        connected->Reopen();
-    }
-    LoadUsers();
-    // Asked once; the grid shows this user's grants first and lets only them change.
-    const std::string login = GetLoginUser();
-    ShowValue(lb_user, login);
-    SelectGrantee(TGrantee{login, GranteeUser});
+    WithConnection([this] { LoadUsers(); });
+    SessionRecord.ConnectedUser = GetLoginUser();
+    m_loginsSeen = LoginCount();
+    ShowValue(lb_user, SessionRecord.ConnectedUser);
     return true;
 }
 
-void TForm1::lb_aliasClick(TObject*)
+void TForm1::cb_aliasClick(QObject* sender)
 {
-    // The file may have been mended, or broken, since the last listing.
-    LoadAliases();
-    cb_alias->SetDroppedDown(true);
+    if (!ConnectAlias(sender))
+        return;
+    SelectGrantee(TGrantee{SessionRecord.ConnectedUser, GranteeUser});
+    SessionRecord.Managed = ManagedGrantee();
+    WithConnection([this] { LoadPrivileges(SessionRecord.Managed); });
+    ShowValue(lb_mngusr, SessionRecord.Managed.DisplayName());
+    if (m_loaded)
+        RememberChoice();
 }
 
-void TForm1::Button3D6Click(TObject*)
+void TForm1::lb_aliasClick()
+{
+    // The file may have changed since the last listing: it is read again.
+    LoadAliases();
+    cb_alias->showPopup();
+}
+
+void TForm1::Button3D6Click()
 {
     if (GetAlias().empty())
         return;
@@ -305,133 +340,44 @@ void TForm1::Button3D6Click(TObject*)
     cb_aliasClick(nullptr);
 }
 
-void TForm1::cb_userClick(TObject*)
+void TForm1::cb_userClick()
 {
-    ShowValue(lb_mngusr, cb_user->Text());
-    WithConnection([this] { LoadPrivileges(ManagedGrantee()); });
+    SessionRecord.Managed = ManagedGrantee();
+    ShowValue(lb_mngusr, SessionRecord.Managed.DisplayName());
+    WithConnection([this] { LoadPrivileges(SessionRecord.Managed); });
     if (m_loaded)
         RememberChoice();
 }
 
-void TForm1::Button3D7Click(TObject*)
+void TForm1::Button3D7Click()
 {
-    cb_user->SetDroppedDown(true);
+    cb_user->showPopup();
 }
 
-void TForm1::Button3D8Click(TObject*)
+void TForm1::Button3D8Click()
 {
-    const std::string name = TypedName(e_user->Text());
+    const std::string name = TypedName(QStringToText(e_user->text()));
     if (name.empty())
         return;
     WithConnection([&] { SelectGrantee(TCatalogReader(GetAlias()).TypedGrantee(name)); });
-    cb_userClick(nullptr);
-    e_user->SetText(std::string());
+    cb_userClick();
+    e_user->clear();
 }
 
-void TForm1::Button3D9Click(TObject*)
+void TForm1::Button3D9Click()
 {
-    Close();
+    close();
 }
 
 // --- Grid handlers ---
 
-void TForm1::SGDrawCell(TObject*, int col, int row, const TRect& rect, TGridDrawState state)
+void TForm1::SGMouseDown(Qt::MouseButton, int col, int row)
 {
-    TCanvas& canvas = SG->Canvas();
-    canvas.Font().Assign(&SG->Font());
-    if (row >= AccList.Count())
-        return;
-    canvas.Brush().SetColor((state & gdFixed) ? clSilver : clWhite);
-    const TAccRec& rec = AccList.Items(row);
-
-    // Every glyph is drawn twice: its shadow 2 pixels right and down on a solid brush that fills
-    // the cell, then the glyph itself on a clear brush.
-    auto glyph = [&](const std::string& text, TColor shadow, TColor color) {
-        canvas.Font().SetColor(shadow);
-        canvas.Brush().SetStyle(bsSolid);
-        canvas.TextRect(rect, rect.Left + 4, rect.Top + 2, text);
-        canvas.Brush().SetStyle(bsClear);
-        canvas.Font().SetColor(color);
-        canvas.TextRect(rect, rect.Left + 2, rect.Top, text);
-        canvas.Brush().SetStyle(bsSolid);
-    };
-
-    if (col == 0) {
-        canvas.Font().Assign(&lb_proc->Font());
-        const TKindIcon* icon = FindKindIcon(rec.ObjType);
-        glyph(icon != nullptr ? icon->Glyph : "", clGray, icon != nullptr ? icon->Color : clBlack);
-    } else if (col == 1) {
-        canvas.TextRect(rect, rect.Left + 1, rect.Top + 1, rec.ObjName);
-    } else if (col >= FirstPrivilegeCol && col <= LastPrivilegeCol) {
-        canvas.Brush().SetColor((state & gdSelected) ? clYellow : clWhite);
-        canvas.Font().Assign(&lb_grant->Font());
-        const char letter = ColToPriv(col);
-        const bool set = GetAcc(AccList, row, letter);
-        bool own = true;
-        bool columnsOnly = false;
-        if (col != GrantOptionCol) {
-            const std::string& grantor = rec.Grantor(letter)->str();
-            own = grantor == lb_user->Caption();
-            columnsOnly = set && !rec.ColumnsOnly(letter, grantor).empty();
-        }
-        const TColor color = own ? clLime : clGray;
-        glyph(set ? CheckGlyph : "", clSilver, color);
-        if (IsPending(rec, letter, lb_user->Caption())) {
-            // Edited since the load: apply writes this cell. A red corner, like a note.
-            canvas.Brush().SetColor(clRed);
-            for (int y = 0; y < 4; ++y)
-                canvas.FillRect(TRect{rect.Right - 4 + y, rect.Top + y, rect.Right, rect.Top + y + 1});
-        }
-        if (columnsOnly) {
-            // Held on some columns only: a dot beside the check, shadowed like it.
-            canvas.Brush().SetColor(clSilver);
-            canvas.FillRect(TRect{rect.Left + 19, rect.Top + 12, rect.Left + 22, rect.Top + 15});
-            canvas.Brush().SetColor(color);
-            canvas.FillRect(TRect{rect.Left + 17, rect.Top + 10, rect.Left + 20, rect.Top + 13});
-        }
-    }
+    ClickCol = col;
+    ClickRow = row;
 }
 
-std::string TForm1::SGCellHint(TObject*, int col, int row)
-{
-    if (row < 0 || row >= AccList.Count())
-        return std::string();
-    const TAccRec& rec = AccList.Items(row);
-    const TObjectKind* kind = FindObjectKind(rec.ObjType);
-    if (col == 0 || col == 1)
-        return rec.ObjName + (kind != nullptr ? std::string(" (") + kind->Name + ")" : std::string());
-    const char letter = ColToPriv(col);
-    std::string hint;
-    for (const TGrantRow& grant : rec.Grants) {
-        if (letter == GrantOptionLetter ? !grant.GrantOption : grant.Letter != letter)
-            continue;
-        hint += "\n";
-        if (letter == GrantOptionLetter)
-            hint += FindPrivilege(grant.Letter, rec.ObjType)->Name + std::string(", ");
-        hint += "granted by " + grant.Grantor.str();
-        if (letter != GrantOptionLetter && grant.GrantOption)
-            hint += " with grant option";
-        if (!grant.Field.empty())
-            hint += ", column " + grant.Field.str();
-    }
-    if (letter == GrantOptionLetter)
-        return "grant option" + (hint.empty() ? std::string() : ":" + hint);
-    const TPrivilegeDef* def = FindPrivilege(letter, rec.ObjType);
-    if (def == nullptr)
-        return std::string();
-    return def->Name + (hint.empty() ? std::string() : ":" + hint);
-}
-
-void TForm1::SGMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y)
-{
-    SG->MouseToCell(x, y, ClickCol, ClickRow);
-    if (button == mbRight) {
-        const TPoint at = SG->ClientToScreen(TPoint{x, y});
-        Dialogs().ShowMenu(at.X, at.Y, GridMenu());
-    }
-}
-
-void TForm1::SGDblClick(TObject*)
+void TForm1::SGDblClick()
 {
     ToggleCell(ClickCol, ClickRow);
 }
@@ -440,39 +386,35 @@ void TForm1::ToggleCell(int col, int row)
 {
     if (col < FirstPrivilegeCol || col > LastPrivilegeCol || row < 0 || row >= AccList.Count())
         return;
-    const char letter = ColToPriv(col);
-    const bool current = GetAcc(AccList, row, letter);
-    SetAcc(AccList, row, letter, !current, lb_user->Caption());
-    SG->Repaint();
+    AccModel->Toggle(row, col);
 }
 
-void TForm1::SGKeyDown(TObject*, int& key, TShiftState shift)
+bool TForm1::SGKeyDown(QKeyEvent* event)
 {
-    switch (key) {
+    switch (event->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
         ToggleCell(SG->Col(), SG->Row());
-        key = 0;
-        break;
+        return true;
     case Qt::Key_A:
-        if ((shift & ssCtrl) != 0 && AccList.Count() > 0) {
-            SG->SetSelection(TGridRect{FirstPrivilegeCol, 0, LastPrivilegeCol, AccList.Count() - 1});
-            SG->Repaint();
-            key = 0;
+        if ((event->modifiers() & Qt::ControlModifier) && AccList.Count() > 0) {
+            SG->SetSelection(FirstPrivilegeCol, 0, LastPrivilegeCol, AccList.Count() - 1);
+            return true;
         }
-        break;
+        return false;
     case Qt::Key_Escape:
         m_findText.clear();
         ShowFindText(false);
-        key = 0;
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 
-void TForm1::SGKeyPress(TObject*, const std::string& text)
+void TForm1::SGKeyPress(const QString& typed)
 {
     // A pause of over a second and a half starts a new search, as in the classic lists.
     const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -481,7 +423,7 @@ void TForm1::SGKeyPress(TObject*, const std::string& text)
     if (now - m_findTypedAt > 1500)
         m_findText.clear();
     m_findTypedAt = now;
-    const std::string wanted = m_findText + text;
+    const std::string wanted = m_findText + QStringToText(typed);
     // The current row first: typing more of its name keeps it.
     const int from = SG->Row();
     if (from >= 0 && from < AccList.Count() && ContainsText(AccList.Items(from).ObjName, wanted)) {
@@ -497,7 +439,7 @@ void TForm1::SGKeyPress(TObject*, const std::string& text)
 void TForm1::ShowFindText(bool typing)
 {
     const std::string plain = ProductCaption();
-    SetCaption(typing && !m_findText.empty() ? plain + " - find: " + m_findText : plain);
+    setWindowTitle(TextToQString(typing && !m_findText.empty() ? plain + " - find: " + m_findText : plain));
 }
 
 bool TForm1::FindObject(const std::string& text, bool forward)
@@ -509,28 +451,21 @@ bool TForm1::FindObject(const std::string& text, bool forward)
     for (int step = 1; step <= count; ++step) {
         const int row = forward ? (start + step) % count : (start - step + count) % count;
         if (ContainsText(AccList.Items(row).ObjName, text)) {
-            const int col = SG->Col() >= FirstPrivilegeCol ? SG->Col() : FirstPrivilegeCol;
-            SG->SetCurrent(col, row);
-            SG->Repaint();
+            SG->SetCurrent(SG->Col() >= FirstPrivilegeCol ? SG->Col() : FirstPrivilegeCol, row);
             return true;
         }
     }
     return false;
 }
 
-std::vector<TMenuItem> TForm1::GridMenu()
+QList<QAction*> TForm1::GridMenu()
 {
     const bool loaded = m_loaded && !GetAlias().empty();
-    return {
-        {"Show pending SQL...", [this] { ShowPendingSql(); }, loaded, ""},
-        {"Copy grants of this user as SQL", [this] { CopyGrantsAsSql(); }, loaded, ""},
-        {},
-        {"Grant selection", [this] { Button3D1Click(nullptr); }, loaded, ""},
-        {"Revoke selection", [this] { Button3D2Click(nullptr); }, loaded, ""},
-        {},
-        {"Reload", [this] { Button3D4Click(nullptr); }, loaded, "F5"},
-        {"Apply", [this] { Button3D3Click(nullptr); }, loaded, "Ctrl+S"},
-    };
+    for (QAction* action :
+         {m_pendingSql, m_copyGrants, m_grantSelection, m_revokeSelection, m_reload, m_apply})
+        action->setEnabled(loaded);
+    return {m_pendingSql,      m_copyGrants,    m_separators[0], m_grantSelection,
+            m_revokeSelection, m_separators[1], m_reload,        m_apply};
 }
 
 void TForm1::ShowPendingSql()
@@ -539,7 +474,7 @@ void TForm1::ShowPendingSql()
     std::string text;
     std::vector<const TAccRec*> stale;
     for (const std::string& statement :
-         TChangeWriter(GetAlias()).Statements(AccList, ManagedGrantee(), lb_user->Caption(), &stale))
+         TChangeWriter(GetAlias()).Statements(AccList, ManagedGrantee(), SessionRecord.ConnectedUser, &stale))
         text += statement + ";\n";
     if (!stale.empty()) {
         text += "-- Not written: another session changed the privileges of these objects since they were "
@@ -555,41 +490,34 @@ void TForm1::ShowPendingSql()
 void TForm1::CopyGrantsAsSql()
 {
     std::string text;
-    for (const std::string& statement : GrantScript(AccList, ManagedGrantee(), lb_user->Caption()))
+    for (const std::string& statement : GrantScript(AccList, ManagedGrantee(), SessionRecord.ConnectedUser))
         text += statement + "\n";
-    SetClipboardText(text);
+    QGuiApplication::clipboard()->setText(TextToQString(text));
 }
 
 void TForm1::SetSelection(bool value, const std::string& question)
 {
-    const TGridRect selection = SG->Selection();
-    const std::string user = lb_user->Caption();
-    if (selection.Left == selection.Right && selection.Top == selection.Bottom) {
-        if (Dialogs().MessageBox(question, std::string(), mbYesNo) == mrYes) {
-            for (int col = FirstPrivilegeCol; col <= LastPrivilegeCol; ++col)
-                for (int i = 0; i < AccList.Count(); ++i)
-                    SetAcc(AccList, i, ColToPriv(col), value, user);
-        }
+    const QRect selection = SG->Selection();
+    if (selection.width() == 1 && selection.height() == 1) {
+        if (Dialogs().MessageBox(question, std::string(), mbYesNo) == mrYes)
+            AccModel->SetPrivileges(FirstPrivilegeCol, 0, LastPrivilegeCol, AccList.Count() - 1, value);
     } else {
-        for (int col = selection.Left; col <= selection.Right; ++col)
-            for (int row = selection.Top; row <= selection.Bottom; ++row)
-                if (row >= 0 && row < AccList.Count())
-                    SetAcc(AccList, row, ColToPriv(col), value, user);
+        AccModel->SetPrivileges(selection.left(), selection.top(), selection.right(), selection.bottom(),
+                                value);
     }
-    SG->Repaint();
 }
 
-void TForm1::Button3D1Click(TObject*)
+void TForm1::Button3D1Click()
 {
     SetSelection(true, "No active selection!\rDo you want grant all options?");
 }
 
-void TForm1::Button3D2Click(TObject*)
+void TForm1::Button3D2Click()
 {
     SetSelection(false, "No active selection!\rDo you want revoke all options?");
 }
 
-void TForm1::Button3D4Click(TObject*)
+void TForm1::Button3D4Click()
 {
     WithConnection([this] { LoadPrivileges(ManagedGrantee()); });
 }
@@ -598,14 +526,16 @@ void TForm1::WithConnection(const std::function<void()>& action)
 {
     try {
         action();
-        return;
     } catch (const EDBEngineError& e) {
         if (!e.ConnectionLost())
             throw;
         if (!OfferReconnect(e.what()))
             return;
+        action();
     }
-    action();
+    // A connection closed meanwhile logs in again at its next statement, perhaps as someone else.
+    if (LoginCount() != m_loginsSeen && !SessionRecord.ConnectedUser.empty())
+        LoggedInAgain();
 }
 
 bool TForm1::OfferReconnect(const std::string& what)
@@ -616,12 +546,35 @@ bool TForm1::OfferReconnect(const std::string& what)
         return false;
     // The engine closed the lost connection; this one asks for the login again.
     Session().OpenDatabase(GetAlias())->Open();
+    LoggedInAgain();
     return true;
+}
+
+void TForm1::LoggedInAgain()
+{
+    const std::string before = SessionRecord.ConnectedUser;
+    SessionRecord.ConnectedUser = GetLoginUser();
+    m_loginsSeen = LoginCount();
+    ShowValue(lb_user, SessionRecord.ConnectedUser);
+    if (SessionRecord.ConnectedUser == before || !m_loaded)
+        return;
+    // The grid showed the previous user's grants as the ones to edit, and its edits were theirs:
+    // read for this user, nobody's edit is written under a name that did not make it.
+    const int pending = PendingCells(AccList, before);
+    LoadPrivileges(ManagedGrantee());
+    if (pending > 0)
+        Dialogs().MessageBox(
+            "Logged in again as " + SessionRecord.ConnectedUser + ", not " + before + ": " +
+                std::to_string(pending) +
+                (pending == 1 ? " edit made as " + before + " was" : " edits made as " + before + " were") +
+                " dropped, and the grid shows the privileges as " + SessionRecord.ConnectedUser +
+                " may edit them.",
+            std::string(), mbOK);
 }
 
 // --- Apply ---
 
-void TForm1::Button3D3Click(TObject*)
+void TForm1::Button3D3Click()
 {
     // Edits of a grid that was not read in full are never written.
     if (!m_loaded)
@@ -632,13 +585,18 @@ void TForm1::Button3D3Click(TObject*)
     const TGrantee managed = ManagedGrantee();
     TApplyResult result;
     try {
-        // Up to the start of the transaction an error leaves the edits as they are.
+        // The server says who runs the connection: apply writes as that user, and the grid must
+        // show that user's grants as the editable ones.
         const std::string connected = GetLoginUser();
+        if (connected != SessionRecord.ConnectedUser) {
+            LoggedInAgain();
+            return;
+        }
         // Only a revoke can take away what the managed user granted on.
         const std::vector<const TAccRec*> revoked =
             managed.CanGrant() ? TChangeWriter::Revoked(AccList, connected) : std::vector<const TAccRec*>();
         if (!revoked.empty() && writer.HasGranted(managed.Name, revoked)) {
-            const std::string warning = "Changing access rights to user \"" + lb_mngusr->Caption() +
+            const std::string warning = "Changing access rights to user \"" + managed.DisplayName() +
                                         "\"\r\n" + "will affect rights of subgranted user(s)!!!";
             if (Dialogs().MessageBox(warning, std::string(), mbOKCancel) != mrOk)
                 return;
@@ -678,8 +636,8 @@ void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)
     // Committed: only the changed objects' rows can differ from the list, and they were read back
     // before the commit.
     if (result.Stale.empty()) {
-        SettleAcc(AccList, result.Written, lb_user->Caption());
-        SG->Invalidate();
+        SettleAcc(AccList, result.Written, SessionRecord.ConnectedUser);
+        AccModel->RecordsChanged();
         return;
     }
     std::string names;
@@ -695,6 +653,45 @@ void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)
         return;
     }
     // The written objects show what the database holds now; the others keep their edits.
-    SettleAcc(AccList, result.Written, lb_user->Caption(), result.Stale);
-    SG->Invalidate();
+    SettleAcc(AccList, result.Written, SessionRecord.ConnectedUser, result.Stale);
+    AccModel->RecordsChanged();
+}
+
+// --- The window itself ---
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == SG && event->type() == QEvent::KeyPress) {
+        bool used = false;
+        Guarded([&] { used = SGKeyDown(static_cast<QKeyEvent*>(event)); });
+        if (used)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    // Centred on the screen when first shown.
+    if (!m_placed && !isMaximized()) {
+        m_placed = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            setGeometry(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2,
+                        width(), height());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm1::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    FillRect(painter, rect(), clBtnFace);
 }

@@ -1,47 +1,74 @@
 #pragma once
 
-#include "editor/AccList.h"
-#include "toolkit/controls/StringGrid.h"
-#include "toolkit/dialogs/PopupMenu.h"
-#include "toolkit/forms/Form.h"
+#include "privileges/AccList.h"
+#include "privileges/SessionRecord.h"
+
+#include <QList>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-struct TApplyResult;
-class TComboBox;
-class TEdit;
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class TAccModel;
+class TButton3D;
+class TClassicGroupBox;
+class TClassicPanel;
+class TPicPanel;
+class TPrivilegeGrid;
+class TShadowPanel;
 class TText3DPanel;
+struct TApplyResult;
 
-// The main window. Built from its stored description (Form1Description); the state of the work
-// lives in its controls: the current alias in cb_alias, the connected user in lb_user's caption,
-// the managed user in cb_user and lb_mngusr. The catalog reader and the change writer do the
-// database work; the handlers here move their results into the controls and the grid.
-class TForm1 : public TForm
+// The caption of the main window: the product name and version.
+std::string ProductCaption();
+
+// The main window. Its controls are built in code (Form1Layout.cpp) with the classic layout's
+// names, places and looks; its handlers keep the classic names and are connected with typed
+// connections. The state of the work is one record (SessionRecord): alias, connected user and
+// managed grantee, which the captions show and the grid, its edits and apply read. The catalog
+// reader and the change writer do the database work; the handlers move their results into the
+// record, the list and the controls.
+class TForm1 : public QWidget
 {
+    Q_OBJECT
+
 public:
-    // Builds the window from its description; FormCreate runs before this returns. The panel
-    // components must be registered (RegisterComponentKinds).
-    explicit TForm1(TComponent* owner);
+    // Builds the window at its classic size (460 x 491); FormCreate runs before this returns.
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
-    std::string ClassName() const override { return "TForm1"; }
-
-    // --- Controls the handlers use, bound when the window is created ---
-    TComboBox* cb_alias = nullptr;
+    // --- Controls the handlers use; every control's object name is its classic name ---
+    QComboBox* cb_alias = nullptr;
     TText3DPanel* lb_alias = nullptr;
     TText3DPanel* lb_user = nullptr;
-    TComboBox* cb_user = nullptr;
+    QComboBox* cb_user = nullptr;
     TText3DPanel* lb_mngusr = nullptr;
-    TEdit* e_user = nullptr;
-    TStringGrid* SG = nullptr;
+    QLineEdit* e_user = nullptr;
+    TPrivilegeGrid* SG = nullptr;
     TText3DPanel* lb_grant = nullptr; // its font is the grid's check-mark font
     TText3DPanel* lb_proc = nullptr;  // its font is the grid's icon font
+    TButton3D* Button3D1 = nullptr;   // "grant sel "
+    TButton3D* Button3D2 = nullptr;   // "revoke sel "
+    TButton3D* Button3D3 = nullptr;   // "apply "
+    TButton3D* Button3D4 = nullptr;   // "reload "
+    TButton3D* Button3D5 = nullptr;   // " ..." beside "to database"
+    TButton3D* Button3D6 = nullptr;   // " ..." beside "as user"
+    TButton3D* Button3D7 = nullptr;   // " ..." beside "user name"
+    TButton3D* Button3D8 = nullptr;   // "+" beside "add new user"
+    TButton3D* Button3D9 = nullptr;   // "EXIT"
 
     // --- State ---
-    // The managed grantee's privileges, one record per grid row.
+    TSessionRecord SessionRecord;
+    // The managed grantee's privileges, one record per grid row, and the grid's model over them.
     TAccList AccList;
+    TAccModel* AccModel = nullptr;
     // The cell of the latest mouse press on the grid; -1 on an axis outside the cells.
     int ClickCol = 0;
     int ClickRow = 0;
@@ -52,53 +79,49 @@ public:
 
     // --- Catalog reader operations ---
     std::string GetAlias() const;
+    // The user the server runs the connection under (asks the server).
     std::string GetLoginUser() const;
     // Lists the aliases anew, keeping the chosen one, and says in a message box what was wrong with
     // the alias file.
     void LoadAliases();
     // Clears cb_user before its query, then lists every grantee.
     void LoadUsers();
-    void LoadObjects();
-    // Rebuilds AccList with lb_user's grants shown first, then sets the grid's row count.
+    // Rebuilds AccList with the connected user's grants shown first; the grid shows it anew.
     void LoadPrivileges(const TGrantee& grantee);
 
     // --- Window handlers ---
-    void FormCreate(TObject* sender);     // the grid's columns, the shortcuts, the alias list
-    void cb_aliasClick(TObject* sender);  // an alias chosen in the list: log in, list its grantees
-    void lb_aliasClick(TObject* sender);  // "to database" or its " ...": list the aliases anew, open
-    void Button3D6Click(TObject* sender); // " ..." beside "as user": log in again
-    void cb_userClick(TObject* sender);   // a grantee chosen: load their privileges into the grid
-    void Button3D7Click(TObject* sender); // " ..." beside "user name": open the grantee list
-    void Button3D8Click(TObject* sender); // "+" beside "add new user": manage the typed name
-    void Button3D9Click(TObject* sender); // "EXIT": close the window
+    void FormCreate();                   // the shortcuts, the alias list
+    void cb_aliasClick(QObject* sender); // an alias chosen in the list: log in, list its grantees
+    void lb_aliasClick();                // "to database" or its " ...": list the aliases anew, open
+    void Button3D6Click();               // " ..." beside "as user": log in again
+    void cb_userClick();                 // a grantee chosen: load their privileges into the grid
+    void Button3D7Click();               // " ..." beside "user name": open the grantee list
+    void Button3D8Click();               // "+" beside "add new user", or Enter there: manage the name
+    void Button3D9Click();               // "EXIT": close the window
 
     // --- Grid handlers ---
-    // Paints one cell: the object's kind and name, a privilege's mark in the colour of its grantor.
-    void SGDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
-    // The privilege and its grantors, or the object's whole name and kind.
-    std::string SGCellHint(TObject* sender, int col, int row);
-    // Remembers the cell pressed; the right button opens the grid's context menu.
-    void SGMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void SGDblClick(TObject* sender); // switches the privilege of the cell double-clicked
+    // Remembers the cell pressed.
+    void SGMouseDown(Qt::MouseButton button, int col, int row);
+    void SGDblClick(); // switches the privilege of the cell double-clicked
     // Space and Enter switch the current cell, Ctrl+A selects every privilege cell, Esc ends a
-    // search.
-    void SGKeyDown(TObject* sender, int& key, TShiftState shift);
+    // search. Returns whether it used the key.
+    bool SGKeyDown(QKeyEvent* event);
     // Letters typed in the grid find the next object whose name holds them.
-    void SGKeyPress(TObject* sender, const std::string& text);
-    void Button3D1Click(TObject* sender); // "grant sel ": set every privilege of the selection
-    void Button3D2Click(TObject* sender); // "revoke sel ": clear every privilege of the selection
-    void Button3D4Click(TObject* sender); // "reload ": drop the edits and read the grantee again
+    void SGKeyPress(const QString& text);
+    void Button3D1Click(); // "grant sel ": set every privilege of the selection
+    void Button3D2Click(); // "revoke sel ": clear every privilege of the selection
+    void Button3D4Click(); // "reload ": drop the edits and read the grantee again
 
     // --- Apply ---
-    void Button3D3Click(TObject* sender); // "apply ": write the edits in one transaction
+    void Button3D3Click(); // "apply ": write the edits in one transaction
 
     // --- Working faster ---
     // Chooses the alias (the login prompt shows), then manages the grantee typed as user (a user
     // or role, "NAME (procedure)" and the like), if any. Returns false when the alias is no
     // INTRBASE alias of the list.
     bool StartWith(const std::string& alias, const std::string& user);
-    // The grid's context menu, as the right mouse button opens it.
-    std::vector<TMenuItem> GridMenu();
+    // The grid's context menu, as the right mouse button, the Menu key and Shift+F10 open it.
+    QList<QAction*> GridMenu();
     // What apply would run now, in a read-only window with a Copy button.
     void ShowPendingSql();
     // The managed grantee's privileges from every grantor as a GRANT script, to the clipboard.
@@ -107,37 +130,78 @@ public:
     // false when none does.
     bool FindObject(const std::string& text, bool forward);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    void AddMethods();
-    void BindControls();
+    // Form1Layout.cpp: every control with its classic place and look, the tab order and the names
+    // assistive technology reads.
+    void BuildControls();
+    // Places what takes the room beyond the classic size: the grid and its name column grow, the
+    // legend and EXIT keep to the right, the buttons under the grid and the bottom band to the
+    // bottom.
+    void LayOut();
+    void ConnectHandlers();
+    // Runs a handler as every event's handler runs: an error ends it and is shown.
+    void Guarded(const std::function<void()>& handler);
+
     // Sets or clears the privileges of the selection, or of everything after the question when
     // a single cell is selected.
     void SetSelection(bool value, const std::string& question);
     void ClearUsers();
     // Shows the alias and, unless none is chosen, connects (the login prompt), lists the grantees
     // and makes the login user the managed one; false when no alias is chosen.
-    bool ConnectAlias(TObject* sender);
+    bool ConnectAlias(QObject* sender);
     // Makes the grantee cb_user's current item, appending it when it is not listed.
     void SelectGrantee(const TGrantee& grantee);
+    // The captions show the record.
+    void ShowSession();
     // Runs an action on the database; when the connection turns out lost, says so, offers to log
     // in again and runs it once more.
     void WithConnection(const std::function<void()>& action);
     // Says the connection is lost (what happened first) and asks whether to log in again; logs in
     // on Yes. Returns whether connected again.
     bool OfferReconnect(const std::string& what);
+    // After a login that did not come through the alias list: the record takes the user the server
+    // now runs the connection under. Logged in as another user, the grid is read anew for that
+    // user, and edits made as the previous one are dropped with a word.
+    void LoggedInAgain();
     // The end of an apply that wrote what it could: reloads, asking first about objects another
     // session changed meanwhile.
     void AfterApply(const TGrantee& managed, const TApplyResult& result);
+    void ToggleCell(int col, int row);
+    void ShowFindText(bool typing);
+    void RememberChoice();
+
+    // The controls LayOut moves, besides the public ones.
+    TPicPanel* PicPanel1 = nullptr;
+    TPicPanel* PicPanel2 = nullptr;
+    TPicPanel* PicPanel3 = nullptr;
+    TClassicGroupBox* GroupBox3 = nullptr;
+    TText3DPanel* Text3DPanel10 = nullptr; // the "OBJECT" head over the name column
+    // Heads of the privilege columns and the legend, with their classic left edges.
+    std::vector<std::pair<QWidget*, int>> m_rightOfNames;
+
+    // The commands of the keyboard and the context menu.
+    QAction* m_pendingSql = nullptr;
+    QAction* m_copyGrants = nullptr;
+    QAction* m_grantSelection = nullptr;
+    QAction* m_revokeSelection = nullptr;
+    QAction* m_reload = nullptr;
+    QAction* m_apply = nullptr;
+    QAction* m_separators[2] = {};
 
     // The grantee of each item of cb_user, in the same order.
     std::vector<TGrantee> m_grantees;
     // Whether AccList is what the last LoadPrivileges read in full; apply writes nothing else.
     bool m_loaded = false;
+    bool m_placed = false;
+    // The logins made when the record last took the connected user from the server.
+    int m_loginsSeen = 0;
     // Find as you type: the text typed so far (shown in the caption) and when its last letter came.
     std::string m_findText;
     std::int64_t m_findTypedAt = 0;
-
-    void ToggleCell(int col, int row);
-    void ShowFindText(bool typing);
-    void RememberChoice();
 };

@@ -1,7 +1,6 @@
 #include "editor/StartUp.h"
 
-#include "components/ComponentKinds.h"
-#include "editor/Form1Description.h"
+#include "editor/Form1.h"
 #include "editor/LoginPrompt.h"
 #include "engine/session/ClientSignals.h"
 #include "toolkit/core/Application.h"
@@ -20,6 +19,5 @@ void StartUp(int& argc, char** argv)
     // stay usable for the rollback and detach after it.
     Application().HandleTerminationSignals();
     LeaveTerminationSignalsToApplication();
-    RegisterComponentKinds();
     InstallLoginPrompt();
 }

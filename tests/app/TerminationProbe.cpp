@@ -7,9 +7,9 @@
 #include "editor/StartUp.h"
 #include "engine/session/Session.h"
 #include "service/DBxServc.h"
-#include "toolkit/controls/ComboBox.h"
 #include "toolkit/core/Application.h"
 
+#include <QComboBox>
 #include <QTimer>
 
 #include <exception>
@@ -31,9 +31,9 @@ int main(int argc, char** argv)
     int status = 0;
     try {
         {
-            TForm1 form(nullptr);
-            form.Show();
-            form.cb_alias->SetItemIndex(form.cb_alias->Items().IndexOf(alias));
+            TForm1 form;
+            form.show();
+            form.cb_alias->setCurrentIndex(form.cb_alias->findText(QString::fromStdString(alias)));
             form.cb_aliasClick(form.cb_alias);
             StartTrans(alias);
             ExecQuery({"insert into T values (2)", aliasLine});

@@ -2,24 +2,7 @@
 #include "components/Button3D.h"
 #include "support/WidgetTestSupport.h"
 
-#include <stdexcept>
-
 namespace {
-
-// A shadow panel whose placement fails while it is asked for a given width, as a refusing
-// platform would.
-class TRefusingShadow : public TShadowPanel
-{
-public:
-    using TShadowPanel::TShadowPanel;
-    int RefusedWidth = -1;
-    void SetBounds(int left, int top, int width, int height) override
-    {
-        if (width == RefusedWidth && width != Width())
-            throw std::runtime_error("refused");
-        TShadowPanel::SetBounds(left, top, width, height);
-    }
-};
 
 class ShadowPanelTest : public WidgetTest
 {
@@ -27,61 +10,51 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        m_target = Place<TPanel>(4, 28, 221, 61);
+        m_target = Place<TClassicPanel>(4, 28, 221, 61);
         m_target->SetColor(clSilver);
-        m_target->SetBevelOuter(bvNone);
+        m_target->SetBevelOuter(TClassicPanel::bvNone);
     }
 
     TShadowPanel* Shadow(int parentShadow = 5)
     {
-        auto* shadow = new TShadowPanel(Root());
-        shadow->SetParent(Host());
+        auto* shadow = Place<TShadowPanel>(0, 0, 10, 10);
         shadow->SetParentShadow(parentShadow);
         return shadow;
     }
 
-    static void ExpectBounds(const TControl& c, int left, int top, int width, int height)
-    {
-        EXPECT_EQ(c.Left(), left);
-        EXPECT_EQ(c.Top(), top);
-        EXPECT_EQ(c.Width(), width);
-        EXPECT_EQ(c.Height(), height);
-    }
+    // The host's children from the back to the front.
+    QList<QWidget*> Stack() { return Host()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
 
-    TPanel* Target() { return m_target; }
+    TClassicPanel* Target() { return m_target; }
 
 private:
-    TPanel* m_target = nullptr;
+    TClassicPanel* m_target = nullptr;
 };
 
 TEST_F(ShadowPanelTest, NewShadowPanel)
 {
-    auto* shadow = new TShadowPanel(Root());
+    auto* shadow = new TShadowPanel(Host());
     EXPECT_EQ(shadow->Color(), clGray);
-    EXPECT_EQ(shadow->BevelOuter(), bvNone);
+    EXPECT_EQ(shadow->BevelOuter(), TClassicPanel::bvNone);
     EXPECT_FALSE(shadow->Ctl3D());
-    EXPECT_FALSE(shadow->ParentCtl3D());
     EXPECT_EQ(shadow->ParentShadow(), 7);
     EXPECT_EQ(shadow->ParentPanel(), nullptr);
-    ExpectBounds(*shadow, 0, 0, 185, 41);
+    EXPECT_EQ(shadow->geometry(), QRect(0, 0, 185, 41));
     // Itself as the target changes nothing.
     shadow->SetParentPanel(shadow);
     EXPECT_EQ(shadow->ParentPanel(), nullptr);
-    EXPECT_FALSE(shadow->OnResize);
-    ExpectBounds(*shadow, 0, 0, 185, 41);
+    EXPECT_EQ(shadow->geometry(), QRect(0, 0, 185, 41));
 }
 
 TEST_F(ShadowPanelTest, LiesBehindTheTargetAndFollowsIt)
 {
-    bool ownHandlerCalled = false;
-    Target()->OnResize = [&](TObject*) { ownHandlerCalled = true; };
     auto* shadow = Shadow();
     shadow->SetParentPanel(Target());
-    ExpectBounds(*shadow, 9, 33, 221, 61);
-    EXPECT_EQ(Host()->Controls(0), shadow);
+    EXPECT_EQ(shadow->geometry(), QRect(9, 33, 221, 61));
+    EXPECT_EQ(Stack().first(), shadow);
 
     // A 5-pixel gray edge along the target's right and bottom sides.
-    const QImage image = Grab(*Host());
+    const QImage image = Grab(Host());
     EXPECT_EQ(At(image, 224, 40), clSilver);
     EXPECT_EQ(At(image, 225, 40), clGray);
     EXPECT_EQ(At(image, 229, 40), clGray);
@@ -91,63 +64,62 @@ TEST_F(ShadowPanelTest, LiesBehindTheTargetAndFollowsIt)
     EXPECT_EQ(At(image, 100, 93), clGray);
     EXPECT_EQ(At(image, 100, 94), clTeal);
 
-    Target()->SetBounds(14, 18, 221, 61);
-    ExpectBounds(*shadow, 19, 23, 221, 61);
-    Target()->SetWidth(100);
-    Target()->SetHeight(30);
-    ExpectBounds(*shadow, 19, 23, 100, 30);
+    Target()->move(14, 18);
+    EXPECT_EQ(shadow->geometry(), QRect(19, 23, 221, 61));
+    Target()->resize(100, 30);
+    EXPECT_EQ(shadow->geometry(), QRect(19, 23, 100, 30));
     // Moved on its own, it comes straight back.
-    shadow->SetLeft(200);
-    ExpectBounds(*shadow, 19, 23, 100, 30);
-    shadow->BringToFront();
-    EXPECT_EQ(Host()->Controls(0), shadow);
-    EXPECT_FALSE(ownHandlerCalled) << "the target's own handler was replaced";
+    shadow->move(200, 23);
+    EXPECT_EQ(shadow->geometry(), QRect(19, 23, 100, 30));
+    // The target sent to the back takes its shadow behind it.
+    Target()->lower();
+    EXPECT_EQ(Stack().first(), shadow);
+    EXPECT_EQ(Stack().at(1), Target());
 
     shadow->SetParentShadow(0);
-    ExpectBounds(*shadow, 14, 18, 100, 30);
+    EXPECT_EQ(shadow->geometry(), QRect(14, 18, 100, 30));
     shadow->SetParentShadow(-3);
-    ExpectBounds(*shadow, 11, 15, 100, 30);
+    EXPECT_EQ(shadow->geometry(), QRect(11, 15, 100, 30));
 }
 
-TEST_F(ShadowPanelTest, SecondShadowTakesTheHookOver)
+TEST_F(ShadowPanelTest, SecondShadowTakesTheTargetOver)
 {
     auto* first = Shadow();
     auto* second = Shadow(2);
     first->SetParentPanel(Target());
     second->SetParentPanel(Target());
-    Target()->SetLeft(40);
-    EXPECT_EQ(second->Left(), 42);
-    EXPECT_EQ(first->Left(), 9);
+    Target()->move(40, 28);
+    EXPECT_EQ(second->x(), 42);
+    EXPECT_EQ(first->x(), 9);
 
-    // Destroying either leaves the target without a handler.
+    // The one taken over going away does not disturb the one that followed it.
     delete first;
-    EXPECT_FALSE(Target()->OnResize);
-    Target()->SetLeft(50);
-    EXPECT_EQ(second->Left(), 42);
+    Target()->move(50, 28);
+    EXPECT_EQ(second->x(), 52);
 }
 
-TEST_F(ShadowPanelTest, ChangingTheTargetReleasesOnlyItsOwnHook)
+TEST_F(ShadowPanelTest, ChangingTheTargetLeavesTheOldOneAlone)
 {
     auto* other = Place<TButton3D>(300, 200, 53, 24);
     auto* shadow = Shadow();
     shadow->SetParentPanel(Target());
     shadow->SetParentPanel(other);
-    EXPECT_FALSE(Target()->OnResize);
-    ExpectBounds(*shadow, 305, 205, 53, 24);
-    Target()->SetLeft(60);
-    ExpectBounds(*shadow, 305, 205, 53, 24);
+    EXPECT_EQ(shadow->geometry(), QRect(305, 205, 53, 24));
+    Target()->move(60, 28);
+    EXPECT_EQ(shadow->geometry(), QRect(305, 205, 53, 24));
 
-    // When another shadow holds the old target's hook, changing away leaves that hook alone.
+    // When another shadow has taken the old target over, changing away leaves that one following.
     auto* keeper = Shadow();
     keeper->SetParentPanel(other);
     shadow->SetParentPanel(Target());
-    ASSERT_TRUE(other->OnResize);
-    other->SetTop(100);
-    EXPECT_EQ(keeper->Top(), 105);
+    other->move(300, 100);
+    EXPECT_EQ(keeper->y(), 105);
 
     shadow->SetParentPanel(nullptr);
     EXPECT_EQ(shadow->ParentPanel(), nullptr);
-    EXPECT_FALSE(Target()->OnResize);
+    const QRect kept = shadow->geometry();
+    Target()->move(70, 28);
+    EXPECT_EQ(shadow->geometry(), kept);
 }
 
 TEST_F(ShadowPanelTest, DestroyedTargetIsForgotten)
@@ -156,53 +128,18 @@ TEST_F(ShadowPanelTest, DestroyedTargetIsForgotten)
     shadow->SetParentPanel(Target());
     delete Target();
     EXPECT_EQ(shadow->ParentPanel(), nullptr);
-    ExpectBounds(*shadow, 9, 33, 221, 61);
+    EXPECT_EQ(shadow->geometry(), QRect(9, 33, 221, 61));
     shadow->SetParentShadow(2);
-    ExpectBounds(*shadow, 9, 33, 221, 61);
-}
-
-TEST_F(ShadowPanelTest, TargetOfAnotherOwnerMayDieFirst)
-{
-    // No common owner tells the shadow; the free notification does.
-    auto target = std::make_unique<TPanel>(nullptr);
-    target->SetParent(Host());
-    auto* shadow = Shadow();
-    shadow->SetParentPanel(target.get());
-    target.reset();
-    EXPECT_EQ(shadow->ParentPanel(), nullptr);
+    EXPECT_EQ(shadow->geometry(), QRect(9, 33, 221, 61));
     delete shadow;
 
-    // And the other way round: the shadow dies first and the target keeps no call into it.
-    auto survivor = std::make_unique<TPanel>(nullptr);
-    survivor->SetParent(Host());
+    // And the other way round: the shadow goes first, and the target moves on without it.
+    auto* survivor = Place<TClassicPanel>(300, 300, 20, 20);
     auto* gone = Shadow();
-    gone->SetParentPanel(survivor.get());
+    gone->SetParentPanel(survivor);
     delete gone;
-    EXPECT_FALSE(survivor->OnResize);
-    survivor->SetLeft(77);
-}
-
-TEST_F(ShadowPanelTest, FailedLayoutLeavesARedSquareInFront)
-{
-    auto* sibling = Place<TPanel>(300, 300, 10, 10);
-    auto* shadow = new TRefusingShadow(Root());
-    shadow->SetParent(Host());
-    shadow->SetParentShadow(5);
-    shadow->RefusedWidth = 221;
-    shadow->SetParentPanel(Target());
-    ExpectBounds(*shadow, 20, 20, 100, 100);
-    EXPECT_EQ(shadow->Color(), clRed);
-    EXPECT_EQ(Host()->Controls(Host()->ControlCount() - 1), shadow);
-    EXPECT_NE(Host()->Controls(Host()->ControlCount() - 1), sibling);
-    const QImage image = Grab(*Host());
-    EXPECT_EQ(At(image, 20, 20), clRed);
-    EXPECT_EQ(At(image, 119, 119), clRed);
-
-    // A later layout that succeeds places it again, but it stays red.
-    Target()->SetWidth(150);
-    ExpectBounds(*shadow, 9, 33, 150, 61);
-    EXPECT_EQ(shadow->Color(), clRed);
-    EXPECT_EQ(Host()->Controls(0), shadow);
+    survivor->setGeometry(77, 77, 30, 30);
+    EXPECT_EQ(survivor->geometry(), QRect(77, 77, 30, 30));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "editor/CommandLine.h"
-#include "editor/PrintGrants.h"
-#include "editor/TypedName.h"
+#include "privileges/PrintGrants.h"
+#include "privileges/TypedName.h"
 
 #include "support/DatabaseTest.h"
 

@@ -3,20 +3,20 @@
 // connects again. It kills the server (its guardian starts it again), so it needs root, as the
 // suite does. GRANTGRID_FAULT_RUNS sets the number of kills (default 20).
 
-#include "components/ComponentKinds.h"
 #include "editor/Form1.h"
 #include "editor/LoginPrompt.h"
+#include "editor/PrivilegeGrid.h"
 #include "engine/data/Query.h"
 #include "engine/session/Session.h"
 #include "engine/text/SqlQuote.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ServerLogin.h"
-#include "toolkit/controls/ComboBox.h"
-#include "toolkit/controls/Edit.h"
 #include "toolkit/core/Application.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -57,11 +57,7 @@ bool ServerAnswers()
 class FaultTest : public TDatabaseTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        Application().Initialize();
-        RegisterComponentKinds();
-    }
+    static void SetUpTestSuite() { Application().Initialize(); }
 
     FaultTest()
     {
@@ -106,10 +102,10 @@ protected:
     // Manages a new user and switches on every privilege of every table.
     void GrantAllTo(const std::string& user)
     {
-        Form->e_user->SetText(user);
-        Form->Button3D8Click(nullptr);
-        Form->SG->SetSelection(TGridRect{FirstCol, 0, LastCol, Tables - 1});
-        Form->Button3D1Click(nullptr);
+        Form->e_user->setText(QString::fromStdString(user));
+        Form->Button3D8Click();
+        Form->SG->SetSelection(FirstCol, 0, LastCol, Tables - 1);
+        Form->Button3D1Click();
     }
 
     TScriptedDialogs* Prompts = nullptr;
@@ -122,17 +118,17 @@ TEST_F(FaultTest, KilledServerLeavesNoPartialApply)
     TTestDatabase db(Dir, TablesScript(), TTestDatabase::OnServer);
     Aliases.Add("S", db.ConnectionString());
     Aliases.Add("PROBE", db.ConnectionString());
-    Form = std::make_unique<TForm1>(nullptr);
-    Form->Show();
+    Form = std::make_unique<TForm1>();
+    Form->show();
     Prompts->QueueLogin("SYSDBA", SysdbaPassword());
-    Form->cb_alias->SetItemIndex(Form->cb_alias->Items().IndexOf("S"));
+    Form->cb_alias->setCurrentIndex(Form->cb_alias->findText("S"));
     Form->cb_aliasClick(Form->cb_alias);
     ASSERT_EQ(Form->AccList.Count(), Tables);
 
     // One apply without a kill tells how long an apply takes.
     GrantAllTo("TIMING");
     const auto start = std::chrono::steady_clock::now();
-    Form->Button3D3Click(nullptr);
+    Form->Button3D3Click();
     const auto full = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(RowsOf("TIMING"), Tables * 5);
 
@@ -151,7 +147,7 @@ TEST_F(FaultTest, KilledServerLeavesNoPartialApply)
         });
         // An unanswered question to log in again is a No: the server is still coming back.
         Prompts->Clear();
-        Form->Button3D3Click(nullptr);
+        Form->Button3D3Click();
         killer.join();
         const bool shown = !Prompts->Prompts().empty();
         EXPECT_TRUE(Prompts->Errors().empty()) << Prompts->Errors().front();
@@ -169,7 +165,7 @@ TEST_F(FaultTest, KilledServerLeavesNoPartialApply)
         Prompts->Clear();
         Prompts->QueueAnswer(mrYes);
         Prompts->QueueLogin("SYSDBA", SysdbaPassword());
-        Form->Button3D4Click(nullptr);
+        Form->Button3D4Click();
         EXPECT_TRUE(Prompts->Errors().empty()) << "run " << run << ": " << Prompts->Errors().front();
         ASSERT_EQ(Form->AccList.Count(), Tables) << "run " << run;
         EXPECT_EQ(Form->AccList.Items(0).Sel, rows > 0) << "run " << run;

@@ -10,6 +10,7 @@ file(WRITE "${TREE}/editor/Client.cpp"
      "#include \"toolkit/core/Object.h\"\n")
 file(WRITE "${TREE}/engine/data/Public.h" "#pragma once\n\n#include <ibase.h>\n")
 file(WRITE "${TREE}/service/Widget.cpp" "#include <QWidget>\n")
+file(WRITE "${TREE}/privileges/Painted.cpp" "#include <QString>\n#include <QtGui/QColor>\n")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${TREE} -P ${CHECKER}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -22,7 +23,8 @@ set(expected
     "editor/Client.cpp: includes engine/client/FbStatement.h, which only the engine may use"
     "engine/data/Public.h: includes ibase.h in a header outside engine/client"
     "service/Widget.cpp: includes QWidget, but service knows no Qt"
-    "The layer rule is broken in 5 place(s).")
+    "privileges/Painted.cpp: includes QtGui/QColor, but privileges knows Qt Core only"
+    "The layer rule is broken in 6 place(s).")
 foreach(line IN LISTS expected)
   string(FIND "${output}" "${line}" at)
   if(at EQUAL -1)

@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include <QAction>
+
 #include <algorithm>
 
 void TScriptedDialogs::QueueLogin(const std::string& userName, const std::string& password)
@@ -110,22 +112,23 @@ bool TScriptedDialogs::InputQuery(const std::string& caption, const std::string&
     return true;
 }
 
-void TScriptedDialogs::ShowMenu(int, int, const std::vector<TMenuItem>& items)
+void TScriptedDialogs::ShowMenu(const QPoint&, const QList<QAction*>& actions)
 {
     TPrompt prompt;
     prompt.Kind = pkMenu;
-    for (const TMenuItem& item : items)
-        prompt.Items.push_back(item.Caption.empty() ? "-"
-                                                    : item.Caption + (item.Enabled ? "" : " (disabled)"));
+    for (const QAction* action : actions)
+        prompt.Items.push_back(action->isSeparator() ? "-"
+                                                     : action->text().toStdString() +
+                                                           (action->isEnabled() ? "" : " (disabled)"));
     prompt.Answered = !m_choices.empty();
     m_prompts.push_back(prompt);
     if (m_choices.empty())
         return;
     const std::string choice = m_choices.front();
     m_choices.pop_front();
-    for (const TMenuItem& item : items) {
-        if (item.Caption == choice && item.Enabled && item.Action) {
-            item.Action();
+    for (QAction* action : actions) {
+        if (!action->isSeparator() && action->text().toStdString() == choice && action->isEnabled()) {
+            action->trigger();
             return;
         }
     }

@@ -29,7 +29,7 @@ public:
         TMessageButtons Buttons = mbOKCancel;
         std::string UserName; // the user name a login prompt proposed
         bool Answered = true;
-        // A menu's items: their captions, "-" for a separator, "(disabled)" after a disabled one.
+        // A menu's items: their texts, "-" for a separator, "(disabled)" after a disabled one.
         std::vector<std::string> Items;
     };
 
@@ -38,7 +38,7 @@ public:
     void QueueLoginCancel();
     // The next InputQuery answers with this text; without one it is cancelled.
     void QueueInput(const std::string& value) { m_inputs.push_back(value); }
-    // The next menu runs the enabled item of this caption; without one nothing is chosen.
+    // The next menu triggers the enabled action of this text; without one nothing is chosen.
     void QueueMenuChoice(const std::string& caption) { m_choices.push_back(caption); }
 
     const std::vector<TPrompt>& Prompts() const { return m_prompts; }
@@ -52,7 +52,7 @@ public:
     void ShowError(const std::string& message) override;
     void ShowText(const std::string& caption, const std::string& text) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
-    void ShowMenu(int x, int y, const std::vector<TMenuItem>& items) override;
+    void ShowMenu(const QPoint& at, const QList<QAction*>& actions) override;
 
 private:
     struct TLoginAnswer

@@ -1,13 +1,13 @@
 #pragma once
 
-// Shared by the widget tests: a started toolkit with scripted dialogs, a shown host panel to put
-// controls on, and pixel helpers over grab().
+// Shared by the widget tests: a started application with scripted dialogs, a shown host panel to
+// put controls on, and pixel helpers over grab().
 
 #include "support/ScriptedDialogs.h"
-#include "toolkit/controls/Control.h"
-#include "toolkit/controls/Panel.h"
 #include "toolkit/core/Application.h"
+#include "toolkit/graphics/ClassicFont.h"
 #include "toolkit/graphics/Color.h"
+#include "toolkit/widgets/ClassicPanel.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -20,9 +20,9 @@
 #include <memory>
 #include <string>
 
-inline QImage Grab(TControl& control)
+inline QImage Grab(QWidget* widget)
 {
-    return control.Widget()->grab().toImage();
+    return widget->grab().toImage();
 }
 
 inline TColor At(const QImage& image, int x, int y)
@@ -30,7 +30,7 @@ inline TColor At(const QImage& image, int x, int y)
     return QColorToColor(image.pixelColor(x, y));
 }
 
-// Counts the paints of any control class.
+// Counts the paints of any widget class.
 template <class T> class TCounted : public T
 {
 public:
@@ -38,10 +38,10 @@ public:
     int Paints = 0;
 
 protected:
-    void Paint() override
+    void paintEvent(QPaintEvent* event) override
     {
         ++Paints;
-        T::Paint();
+        T::paintEvent(event);
     }
 };
 
@@ -55,51 +55,47 @@ protected:
         auto dialogs = std::make_unique<TScriptedDialogs>();
         m_dialogs = dialogs.get();
         SetDialogs(std::move(dialogs));
-        m_root = std::make_unique<TComponent>(nullptr);
-        m_host = new TPanel(m_root.get());
-        m_host->SetBevelOuter(bvNone);
+        m_host = std::make_unique<TClassicPanel>();
+        m_host->SetBevelOuter(TClassicPanel::bvNone);
         m_host->SetColor(clTeal);
-        m_host->SetBounds(0, 0, 640, 400);
-        m_host->Show();
+        m_host->setGeometry(0, 0, 640, 400);
+        m_host->show();
         QApplication::processEvents();
     }
 
     void TearDown() override
     {
-        m_root.reset();
+        m_host.reset();
         SetDialogs(nullptr);
     }
 
     TScriptedDialogs& Dialogs() { return *m_dialogs; }
-    TComponent* Root() { return m_root.get(); }
-    TPanel* Host() { return m_host; }
+    TClassicPanel* Host() { return m_host.get(); }
 
-    // Creates a control of kind T owned by the root and placed on the host.
+    // Creates a widget of kind T on the host, placed and shown.
     template <class T> T* Place(int left, int top, int width, int height)
     {
-        T* control = new T(m_root.get());
-        control->SetParent(m_host);
-        control->SetBounds(left, top, width, height);
-        return control;
+        T* widget = new T(m_host.get());
+        widget->setGeometry(left, top, width, height);
+        widget->show();
+        return widget;
     }
 
 private:
     TScriptedDialogs* m_dialogs = nullptr;
-    std::unique_ptr<TComponent> m_root;
-    TPanel* m_host = nullptr;
+    std::unique_ptr<TClassicPanel> m_host;
 };
 
 // Pixels that text covers when drawn with its top-left corner at (x, y), as Qt draws the font:
 // white where the text is, black elsewhere.
-inline QImage TextMask(const std::string& text, const TFont& font, int x, int y, int width, int height)
+inline QImage TextMask(const QString& text, const TClassicFont& font, int x, int y, int width, int height)
 {
     QImage mask(width, height, QImage::Format_RGB32);
     mask.fill(Qt::black);
     QPainter painter(&mask);
-    const QFont qfont = font.ToQFont();
-    painter.setFont(qfont);
+    painter.setFont(font.ToQFont());
     painter.setPen(Qt::white);
-    painter.drawText(QPoint(x, y + QFontMetrics(qfont).ascent()), QString::fromLatin1(text.c_str()));
+    painter.drawText(QPoint(x, y + font.Metrics().ascent()), text);
     return mask;
 }
 

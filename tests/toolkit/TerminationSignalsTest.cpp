@@ -3,7 +3,6 @@
 
 #include "support/SignalCases.h"
 #include "toolkit/core/Application.h"
-#include "toolkit/forms/Form.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -57,17 +56,17 @@ TEST_P(TerminationSignalsDeathTest, SecondSignalBeforeTheLoopTookTheFirstEndsThe
 
 TEST_P(TerminationSignalsTest, EndsTheLoopWithTheStatusAndClosesTheWindows)
 {
-    TForm form(nullptr);
-    form.Show();
+    QWidget window;
+    window.show();
     RaiseSoon();
     EXPECT_EQ(Application().Run(), GetParam().Status);
-    EXPECT_FALSE(form.Widget()->isVisible());
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_P(TerminationSignalsTest, EndsModalDialogsAndLetsNoNewOneWait)
 {
-    TForm form(nullptr);
-    form.Show();
+    QWidget window;
+    window.show();
     int dialogs = 0;
     QTimer::singleShot(0, [&] {
         QDialog open;
@@ -85,13 +84,13 @@ TEST_P(TerminationSignalsTest, EndsModalDialogsAndLetsNoNewOneWait)
 TEST_P(TerminationSignalsTest, LaterLoopsRunUntilTheirOwnEnd)
 {
     {
-        TForm form(nullptr);
-        form.Show();
+        QWidget window;
+        window.show();
         RaiseSoon();
         ASSERT_EQ(Application().Run(), GetParam().Status);
     }
-    TForm form(nullptr);
-    form.Show();
+    QWidget window;
+    window.show();
     QTimer::singleShot(0, [] { Application().Exit(7); });
     EXPECT_EQ(Application().Run(), 7);
 }

@@ -1,13 +1,16 @@
 #include "toolkit/core/Application.h"
 
-#include "toolkit/controls/HintWindow.h"
+#include "text/UnicodeText.h"
 #include "toolkit/core/TerminationSignals.h"
-#include "toolkit/core/UnicodeText.h"
 #include "toolkit/dialogs/DialogService.h"
+#include "toolkit/graphics/ClassicFont.h"
+#include "toolkit/widgets/ClassicPanel.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPalette>
+#include <QToolTip>
 
 #include <csignal>
 
@@ -45,7 +48,13 @@ void TApplication::Initialize(int& argc, char** argv)
     }
     QApplication::setApplicationDisplayName(TextToQString(m_title));
     RegisterFonts();
-    InstallHintHandler();
+    // Hints in the classic colours and the window's face.
+    QPalette hints = QToolTip::palette();
+    hints.setColor(QPalette::ToolTipBase, ColorToQColor(clInfoBk));
+    hints.setColor(QPalette::ToolTipText, ColorToQColor(clInfoText));
+    QToolTip::setPalette(hints);
+    QToolTip::setFont(TClassicFont().ToQFont());
+    InstallClassicAccessibility();
     m_initialized = true;
 }
 

@@ -1,6 +1,6 @@
 #include "toolkit/dialogs/ClassicStyle.h"
 
-#include "toolkit/graphics/Font.h"
+#include "toolkit/graphics/ClassicFont.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -26,7 +26,7 @@ QStyle* Classic()
 void ApplyClassicStyle(QWidget* dialog)
 {
     QStyle* style = Classic();
-    const QFont font = TFont().ToQFont();
+    const QFont& font = TClassicFont().ToQFont();
     QList<QWidget*> widgets = dialog->findChildren<QWidget*>();
     widgets.prepend(dialog);
     for (QWidget* widget : widgets) {

@@ -116,4 +116,4 @@ bool TConsoleDialogs::InputQuery(const std::string&, const std::string&, std::st
     return false;
 }
 
-void TConsoleDialogs::ShowMenu(int, int, const std::vector<TMenuItem>&) {}
+void TConsoleDialogs::ShowMenu(const QPoint&, const QList<QAction*>&) {}

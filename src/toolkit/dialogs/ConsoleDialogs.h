@@ -15,5 +15,5 @@ public:
     void ShowError(const std::string& message) override;
     void ShowText(const std::string& caption, const std::string& text) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
-    void ShowMenu(int x, int y, const std::vector<TMenuItem>& items) override;
+    void ShowMenu(const QPoint& at, const QList<QAction*>& actions) override;
 };

@@ -1,11 +1,29 @@
 #pragma once
 
-#include "toolkit/core/ToolkitTypes.h"
-#include "toolkit/dialogs/PopupMenu.h"
+#include <QList>
 
 #include <memory>
 #include <string>
-#include <vector>
+
+class QAction;
+class QPoint;
+
+// Results of modal dialogs.
+enum TModalResult
+{
+    mrNone,
+    mrOk,
+    mrCancel,
+    mrYes,
+    mrNo
+};
+// Button sets of a message box; mbOK only informs.
+enum TMessageButtons
+{
+    mbOKCancel,
+    mbYesNo,
+    mbOK
+};
 
 // Every prompt of the system goes through one service, so tests can answer them from a script.
 // Texts are UTF-8; a carriage return in a message breaks the line.
@@ -27,8 +45,9 @@ public:
     virtual void ShowText(const std::string& caption, const std::string& text) = 0;
     // Asks for one line of text; value comes in as the proposal. false when cancelled.
     virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
-    // A popup menu at a point of the screen; the chosen item's action runs before it returns.
-    virtual void ShowMenu(int x, int y, const std::vector<TMenuItem>& items) = 0;
+    // A popup menu of the actions (a separator action draws a line) at a point of the screen; the
+    // chosen action is triggered after the menu is gone, before this returns.
+    virtual void ShowMenu(const QPoint& at, const QList<QAction*>& actions) = 0;
 };
 
 // The installed service; the real Qt dialogs unless another one was installed.

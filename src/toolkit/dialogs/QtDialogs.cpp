@@ -1,12 +1,12 @@
 #include "toolkit/dialogs/QtDialogs.h"
 
-#include "toolkit/core/Clipboard.h"
-#include "toolkit/core/UnicodeText.h"
+#include "text/UnicodeText.h"
 #include "toolkit/dialogs/ClassicStyle.h"
 #include "toolkit/dialogs/LoginDialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -113,7 +114,8 @@ void TQtDialogs::ShowText(const std::string& caption, const std::string& text)
     QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
     copy->setObjectName(QStringLiteral("copy"));
     buttons->addButton(QDialogButtonBox::Close);
-    QObject::connect(copy, &QPushButton::clicked, &dialog, [text] { SetClipboardText(text); });
+    QObject::connect(copy, &QPushButton::clicked, &dialog,
+                     [text] { QGuiApplication::clipboard()->setText(TextToQString(text)); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(view);
@@ -142,26 +144,13 @@ bool TQtDialogs::InputQuery(const std::string& caption, const std::string& promp
     return true;
 }
 
-void TQtDialogs::ShowMenu(int x, int y, const std::vector<TMenuItem>& items)
+void TQtDialogs::ShowMenu(const QPoint& at, const QList<QAction*>& actions)
 {
     QMenu menu(QApplication::activeWindow());
-    const std::function<void()>* chosen = nullptr;
-    for (const TMenuItem& item : items) {
-        if (item.Caption.empty()) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(TextToQString(item.Caption));
-        action->setEnabled(item.Enabled);
-        if (!item.Shortcut.empty()) {
-            action->setShortcut(QKeySequence(TextToQString(item.Shortcut)));
-            action->setShortcutVisibleInContextMenu(true);
-        }
-        QObject::connect(action, &QAction::triggered, [&chosen, &item] { chosen = &item.Action; });
-    }
+    menu.addActions(actions);
     ApplyClassicStyle(&menu);
-    menu.exec(QPoint(x, y));
-    // Run after the menu is gone, so that a dialog the item opens is not under it.
-    if (chosen != nullptr && *chosen)
-        (*chosen)();
+    // Triggered after the menu is gone, so that a dialog the action opens is not under it.
+    QAction* chosen = menu.exec(at);
+    if (chosen != nullptr)
+        chosen->trigger();
 }

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "privileges/AccList.h"
+#include "privileges/SessionRecord.h"
+
+#include <QAbstractTableModel>
+
+// The grid's model: one row per record of the list (never fewer than one, as the classic grid has
+// it: an empty list shows one blank row), one column per grid column (kind, name, S, I, U, D, R, X,
+// G). It answers what each cell means for the connected user of the session; the view only paints
+// those answers. Edits go through SetAcc under the connected user, and only through here.
+class TAccModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum TRole
+    {
+        // Column 0: the object's type code (RDB$OBJECT_TYPE).
+        KindRole = Qt::UserRole + 1,
+        // Privilege columns: whether the mark is set.
+        MarkRole,
+        // Privilege columns: whether the mark is the connected user's, who may change it; false where
+        // another grantor's grant is shown, read-only.
+        OwnRole,
+        // Privilege columns: the grantor the mark shows.
+        GrantorRole,
+        // Privilege columns: held on some columns of the object only.
+        ColumnsOnlyRole,
+        // Privilege columns: apply would write something for this cell.
+        PendingRole,
+        // Privilege columns: the privilege exists for objects of this kind.
+        AppliesRole,
+    };
+
+    TAccModel(TAccList& list, const TSessionRecord& session, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Whether the row shows a record (the blank row of an empty list does not).
+    bool HasRecord(int row) const { return row >= 0 && row < m_list.Count(); }
+    // The hint of a cell: the privilege, every grantor of it, grant options and columns; on the
+    // kind and the name, the whole name and the kind. Empty where there is nothing to say.
+    std::string Hint(int row, int col) const;
+
+    // Sets the privilege of a cell under the model's rules (SetAcc), as the connected user.
+    void SetPrivilege(int row, int col, bool value);
+    // Switches the privilege of a cell.
+    void Toggle(int row, int col);
+    // Sets every privilege of the cells, column by column; rows without a record are left out.
+    void SetPrivileges(int left, int top, int right, int bottom, bool value);
+
+    // Around a refill of the list: the views forget what they showed and read everything anew.
+    class TReload
+    {
+    public:
+        explicit TReload(TAccModel& model) : m_model(model) { m_model.beginResetModel(); }
+        ~TReload() { m_model.endResetModel(); }
+        TReload(const TReload&) = delete;
+        TReload& operator=(const TReload&) = delete;
+
+    private:
+        TAccModel& m_model;
+    };
+    // The records changed in place (after an apply settled them, or the connected user changed).
+    void RecordsChanged();
+
+private:
+    QVariant PrivilegeData(const TAccRec& rec, int col, int role) const;
+    void RowChanged(int row);
+
+    TAccList& m_list;
+    const TSessionRecord& m_session;
+};

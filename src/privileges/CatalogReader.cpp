@@ -1,0 +1,224 @@
+#include "privileges/CatalogReader.h"
+
+#include "engine/session/Session.h"
+#include "engine/text/AsciiText.h"
+#include "engine/text/SqlQuote.h"
+#include "privileges/AliasScript.h"
+#include "privileges/TypedName.h"
+#include "service/DBxServc.h"
+#include "text/UnicodeText.h"
+
+#include <algorithm>
+
+namespace {
+
+// Grantee names of one listing statement: a recursive query nests at most 1024 deep.
+constexpr int NamesPerListing = 1000;
+
+// "(0, 5, 7, ...)": the codes of a table of kinds, for an IN condition.
+template <class TKind> std::string CodeList(const TKind* kinds, int count)
+{
+    std::string list;
+    for (int i = 0; i < count; ++i)
+        list += (i == 0 ? "(" : ", ") + std::to_string(kinds[i].Code);
+    return list + ")";
+}
+
+// The grantee kinds by code, the order the user list gives each name's kinds in.
+std::vector<const TGranteeKind*> KindsByCode()
+{
+    std::vector<const TGranteeKind*> kinds;
+    for (int i = 0; i < GranteeKindCount; ++i)
+        kinds.push_back(&GranteeKinds[i]);
+    std::sort(kinds.begin(), kinds.end(),
+              [](const TGranteeKind* a, const TGranteeKind* b) { return a->Code < b->Code; });
+    return kinds;
+}
+
+// Up to NamesPerListing grantee names after the given one, by walking RDB$USER's index from name
+// to name (a scan of every row and a sort cost far more), each with a 0/1 column per kind of
+// KindsByCode telling whether it holds rows as that kind. The kinds other than users are looked
+// for only where an object of the kind has the name, which spares walking a big user's rows.
+std::vector<std::string> UsersStatement(const std::string& after)
+{
+    // "> name" says which name is next; the second bound, just above name, is where the index
+    // walk starts, past name's rows.
+    auto next = [](const std::string& name) {
+        return "(select first 1 p.rdb$user from rdb$user_privileges p where p.rdb$user > " + name +
+               " and p.rdb$user >= " + name + " || ascii_char(1) order by p.rdb$user)";
+    };
+    std::vector<std::string> lines = {"with recursive names (name, depth) as (",
+                                      "select " + next(QuoteSqlLiteral(after)) + ", 1 from rdb$database",
+                                      "union all",
+                                      "select " + next("n.name") + ", n.depth + 1 from names n",
+                                      "where n.name is not null and n.depth < " +
+                                          std::to_string(NamesPerListing) + ")",
+                                      "select n.name"};
+    for (const TGranteeKind* kind : KindsByCode()) {
+        std::string holds = "exists (select first 1 1 from rdb$user_privileges p where p.rdb$user = n.name"
+                            " and p.rdb$user_type = " +
+                            std::to_string(kind->Code) + " order by p.rdb$user)";
+        if (kind->Holder != nullptr)
+            holds = "exists (select 1 from " + std::string(kind->Holder) + " = n.name) and " + holds;
+        lines.push_back(", iif(" + holds + ", 1, 0)");
+    }
+    lines.push_back("from names n where n.name is not null");
+    return lines;
+}
+
+} // namespace
+
+const char* const PrivilegeRowColumns =
+    "rdb$relation_name, rdb$object_type, rdb$grantor, rdb$privilege, rdb$grant_option, rdb$field_name";
+const char* const SystemGrantor = "(system)";
+
+TxQueryPtr OpenForwardQuery(const std::vector<std::string>& script)
+{
+    TxQueryPtr query = CreateQuery(script);
+    query->SetUniDirectional(true);
+    query->Open();
+    return query;
+}
+
+void ReadPrivilegeRows(TQuery& query, const TPrivilegeRowHandler& onRow)
+{
+    TField& object = query.Fields(0);
+    TField& objType = query.Fields(1);
+    TField& grantor = query.Fields(2);
+    TField& privilege = query.Fields(3);
+    TField& grantOption = query.Fields(4);
+    TField& field = query.Fields(5);
+    // Rows mostly name one grantor after another: each name is looked up once in a run.
+    TSharedName lastGrantor;
+    for (; !query.Eof(); query.Next()) {
+        const std::int32_t type = objType.AsInteger();
+        const std::string_view letters = privilege.TextView();
+        const TPrivilegeDef* def = FindCatalogPrivilege(letters.empty() ? NoPriv : letters[0], type);
+        if (def == nullptr)
+            continue;
+        const std::string_view grantorText = grantor.IsNull() ? SystemGrantor : grantor.TextView();
+        if (grantorText != lastGrantor.str())
+            lastGrantor = TSharedName(grantorText);
+        const std::string_view fieldText = field.TextView();
+        onRow(object.TextView(), type, *def,
+              TGrantRow{lastGrantor, fieldText.empty() ? TSharedName() : TSharedName(fieldText), def->Letter,
+                        grantOption.AsInteger() == 1});
+    }
+}
+
+std::string TCatalogReader::LoadAliases(std::vector<std::string>& items)
+{
+    items.clear();
+    const TAliasFile file = Session().ListAliases();
+    for (const TAlias& alias : file.Aliases) {
+        if (SameTextAscii(alias.Driver, "INTRBASE"))
+            items.push_back(alias.Name);
+    }
+    return file.Report();
+}
+
+std::string TCatalogReader::GetLoginUser() const
+{
+    TxQueryPtr query = OpenQuery(AliasScript({"select user from rdb$database"}, m_alias));
+    return query->Fields(0).AsString();
+}
+
+void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees) const
+{
+    grantees.clear();
+    const std::vector<const TGranteeKind*> kinds = KindsByCode();
+    std::string after;
+    for (int names = NamesPerListing; names == NamesPerListing;) {
+        TxQueryPtr query = OpenForwardQuery(AliasScript(UsersStatement(after), m_alias));
+        for (names = 0; !query->Eof(); query->Next(), ++names) {
+            after = query->Fields(0).AsString();
+            for (std::size_t k = 0; k < kinds.size(); ++k) {
+                if (query->Fields(static_cast<int>(k) + 1).AsInteger() != 0)
+                    grantees.push_back(TGrantee{after, kinds[k]->Code});
+            }
+        }
+    }
+}
+
+TGrantee TCatalogReader::ShownGrantee(const std::string& shown) const
+{
+    std::int32_t kind = GranteeUser;
+    bool kindGiven = false;
+    const std::string name = TypedName(SplitGranteeKind(shown, kind, kindGiven));
+    return kindGiven ? TGrantee{name, kind} : TypedGrantee(name);
+}
+
+TGrantee TCatalogReader::TypedGrantee(const std::string& name) const
+{
+    TxQueryPtr query = OpenQuery(AliasScript(
+        {"select count(*) from rdb$roles where rdb$role_name = " + QuoteSqlLiteral(name)}, m_alias));
+    return TGrantee{name, query->Fields(0).AsInteger() > 0 ? GranteeRole : GranteeUser};
+}
+
+std::vector<std::string> TCatalogReader::ObjectsStatement()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < ObjectKindCount; ++i) {
+        lines.push_back(std::string(i == 0 ? "select " : "union all select ") +
+                        std::to_string(ObjectKinds[i].Code) + ", " + ObjectKinds[i].CatalogNames);
+    }
+    lines.push_back("order by 2, 1");
+    return lines;
+}
+
+std::vector<std::string> TCatalogReader::PrivilegesStatement(const TGrantee& grantee)
+{
+    return {std::string("select ") + PrivilegeRowColumns + " from RDB$USER_PRIVILEGES",
+            "where RDB$USER = " + QuoteSqlLiteral(grantee.Name) +
+                " and rdb$user_type = " + std::to_string(grantee.Kind),
+            "and rdb$object_type in " + CodeList(ObjectKinds, ObjectKindCount)};
+}
+
+void TCatalogReader::LoadObjects(TAccList& list) const
+{
+    list.Clear();
+    // Each group's names in the server's (binary) order; the names of a group are then put in
+    // order for the eye, and names equal but for case keep the server's order.
+    struct TGroup
+    {
+        std::vector<std::string> Names;
+        std::vector<std::int32_t> Types;
+    };
+    std::vector<TGroup> groups;
+    {
+        TxQueryPtr objects = OpenForwardQuery(AliasScript(ObjectsStatement(), m_alias));
+        TField& type = objects->Fields(0);
+        TField& name = objects->Fields(1);
+        for (; !objects->Eof(); objects->Next()) {
+            const TObjectKind* kind = FindObjectKind(type.AsInteger());
+            if (groups.size() <= static_cast<std::size_t>(kind->Group))
+                groups.resize(static_cast<std::size_t>(kind->Group) + 1);
+            TGroup& group = groups[static_cast<std::size_t>(kind->Group)];
+            group.Names.emplace_back(name.TextView());
+            group.Types.push_back(kind->Code);
+        }
+    }
+    for (TGroup& group : groups) {
+        // Each catalog object is listed once: no look-up before appending.
+        for (const std::size_t at : SortedOrder(group.Names))
+            list.Append(std::move(group.Names[at]), group.Types[at]);
+    }
+}
+
+int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& editingUser,
+                                   TAccList& list) const
+{
+    LoadObjects(list);
+    const TSharedName editing(editingUser);
+    TAccRec* rec = nullptr;
+    TxQueryPtr rows = OpenForwardQuery(AliasScript(PrivilegesStatement(grantee), m_alias));
+    ReadPrivilegeRows(*rows, [&](std::string_view object, std::int32_t objType, const TPrivilegeDef& def,
+                                 const TGrantRow& row) {
+        // An object's rows mostly come one after another.
+        if (rec == nullptr || rec->ObjType != objType || rec->ObjName != object)
+            rec = list.Find(object, objType);
+        if (rec != nullptr)
+            MergeGrant(*rec, def, row, editing);
+    });
+    return list.Count();
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "privileges/AccList.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Whether applying now would write something for this grid letter of the record: a privilege the
+// connected user switched, or (letter G) the grant option switched.
+bool IsPending(const TAccRec& rec, char letter, const std::string& connectedUser);
+
+// --- Planning -----------------------------------------------------------------------------------
+
+// What an apply writes follows from the records and their objects' rows alone: nothing here asks
+// the database.
+
+// An object as the catalog names it: its type code and exact name.
+using TObjectKey = std::pair<std::int32_t, std::string>;
+// The managed grantee's rows per object as the catalog holds them; an object missing has none.
+using TRowsByObject = std::map<TObjectKey, std::vector<TGrantRow>>;
+
+// What apply writes on one object.
+struct TObjectPlan
+{
+    const TAccRec* Rec;
+    std::vector<std::string> Statements;
+    // Every row the object should have once the statements ran, other grantors' rows among them:
+    // what the rows read back before the commit must be.
+    std::vector<TGrantRow> Expected;
+};
+
+struct TChangePlan
+{
+    // The objects to write, in the order of the records given.
+    std::vector<TObjectPlan> Objects;
+    // Changed by another session since they were loaded: nothing is written to them.
+    std::vector<const TAccRec*> Stale;
+    // Every object's statements, in order.
+    std::vector<std::string> Statements() const;
+};
+
+// The records whose marks ask for other grants than were loaded, in list order. Only records the
+// grid changed can.
+std::vector<const TAccRec*> ChangedRecords(const TAccList& list, const std::string& connectedUser);
+// Plans the changed records from their objects' current rows. An object whose current rows differ
+// from what its record loaded goes to Stale, so that another session's work is not undone unseen.
+// Statements name the grantor only with nameGrantor (see TChangeWriter::MayNameGrantor).
+TChangePlan PlanChanges(const std::vector<const TAccRec*>& changed, const TRowsByObject& current,
+                        const TGrantee& grantee, const std::string& connectedUser, bool nameGrantor);
+// What of the object did not come out as planned, given its rows after the statements ran: the
+// letters, "(grant option)" where only that differs, and other grantors' rows; empty when all did.
+std::string PlanDifferences(const TObjectPlan& plan, const std::vector<TGrantRow>& actual,
+                            const std::string& connectedUser);
+
+// --- Writing ------------------------------------------------------------------------------------
+
+// An apply that failed after its transaction started. It was rolled back, so nothing of it was
+// written (the message says so when the rollback failed as well) - unless the connection was
+// lost while committing, when nobody can tell whether the commit reached the server.
+class EApplyFailed : public std::runtime_error
+{
+public:
+    explicit EApplyFailed(const std::string& message, bool connectionLost = false,
+                          bool outcomeUnknown = false)
+        : std::runtime_error(message), m_connectionLost(connectionLost), m_outcomeUnknown(outcomeUnknown)
+    {
+    }
+    bool ConnectionLost() const { return m_connectionLost; }
+    bool OutcomeUnknown() const { return m_outcomeUnknown; }
+
+private:
+    bool m_connectionLost;
+    bool m_outcomeUnknown;
+};
+
+// What an apply did with the changed objects.
+struct TApplyResult
+{
+    // Each record written, with its object's rows as read back before the commit: what the
+    // catalog now holds (see SettleAcc).
+    std::vector<TRecordRows> Written;
+    // Changed in the database by another session since they were loaded: their edits were not
+    // written, so that nobody's work is undone unseen.
+    std::vector<const TAccRec*> Stale;
+};
+
+// Writes the connected user's grants to the managed grantee back with GRANT and REVOKE inside
+// one transaction of the alias. Only what the administrator changed since the list was loaded is
+// written (records the grid changed whose marks differ from their loaded rows), and only the
+// connected user's own grants, each keeping its shape (a column grant stays on its columns):
+// other grantors' rows and rows the grid does not show stay as they are. Only the changed
+// objects' rows are read: before the statements are built, and back before committing, to
+// compare them with what the marks say; a change the server did not make (a REVOKE that was only
+// a warning) rolls everything back. An object whose rows another session changed since they were
+// loaded is left alone. What to write is PlanChanges'; this reads the rows, runs, verifies, commits.
+class TChangeWriter
+{
+public:
+    explicit TChangeWriter(std::string alias) : m_alias(std::move(alias)) {}
+
+    // The records from which an apply would revoke a privilege or the grant option, which takes
+    // with it what their grantee granted on.
+    static std::vector<const TAccRec*> Revoked(const TAccList& list, const std::string& connectedUser);
+    // True when the user is the grantor of a privilege on any of the objects: one row at most is
+    // read, through RDB$RELATION_NAME's index.
+    bool HasGranted(const std::string& user, const std::vector<const TAccRec*>& objects) const;
+    // Whether the connected user may name the grantor of a statement (SYSDBA, the database's
+    // owner, the RDB$ADMIN role). Those must: from Firebird 4 their REVOKE without GRANTED BY
+    // removes every grantor's grant. Anybody else's statements can only concern their own grants.
+    bool MayNameGrantor() const;
+
+    // The statements apply would run now, in order, built from the database's current rows of
+    // the changed objects that nobody else changed since they were loaded; those others go to
+    // stale when it is given.
+    std::vector<std::string> Statements(const TAccList& list, const TGrantee& grantee,
+                                        const std::string& connectedUser,
+                                        std::vector<const TAccRec*>* stale = nullptr) const;
+
+    // Runs the statements in one transaction, verifies and commits. An error before the
+    // transaction starts (asking the server, starting it) reaches the caller as it is; any later
+    // one rolls back and arrives as EApplyFailed.
+    TApplyResult Apply(const TAccList& list, const TGrantee& grantee, const std::string& connectedUser) const;
+
+    // Runs after the statements were verified, right before the commit.
+    std::function<void()> BeforeCommit;
+
+private:
+    std::string m_alias;
+};

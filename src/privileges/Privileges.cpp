@@ -1,0 +1,174 @@
+#include "privileges/Privileges.h"
+
+#include "engine/text/SqlQuote.h"
+#include "privileges/AccRec.h"
+
+#include <stdexcept>
+
+const TObjectKind ObjectKinds[] = {
+    {ObjTypeRelation, "", "table or view", 0,
+     "rdb$relation_name from rdb$relations where coalesce(rdb$system_flag, 0) = 0"},
+    {ObjTypeProcedure, "PROCEDURE", "procedure", 1,
+     "rdb$procedure_name from rdb$procedures"
+     " where rdb$package_name is null and coalesce(rdb$system_flag, 0) = 0"},
+    // Legacy external functions (UDFs) take no privileges.
+    {ObjTypeFunction, "FUNCTION", "function", 1,
+     "rdb$function_name from rdb$functions where rdb$package_name is null"
+     " and coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$legacy_flag, 0) = 0"},
+    {ObjTypePackage, "PACKAGE", "package", 1,
+     "rdb$package_name from rdb$packages where coalesce(rdb$system_flag, 0) = 0"},
+    {ObjTypeSequence, "SEQUENCE", "sequence", 2,
+     "rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0"},
+    {ObjTypeException, "EXCEPTION", "exception", 2,
+     "rdb$exception_name from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0"},
+};
+const int ObjectKindCount = sizeof(ObjectKinds) / sizeof(ObjectKinds[0]);
+
+const TPrivilegeDef PrivilegeDefs[] = {
+    {'S', 'S', "SELECT", "select", 2, {ObjTypeRelation, -1}, &TAccRec::Sel, &TAccRec::SelGrantor},
+    {'I', 'I', "INSERT", "insert", 3, {ObjTypeRelation, -1}, &TAccRec::Ins, &TAccRec::InsGrantor},
+    {'U', 'U', "UPDATE", "update", 4, {ObjTypeRelation, -1}, &TAccRec::Upd, &TAccRec::UpdGrantor},
+    {'D', 'D', "DELETE", "delete", 5, {ObjTypeRelation, -1}, &TAccRec::Del, &TAccRec::DelGrantor},
+    {'R', 'R', "REFERENCES", "references", 6, {ObjTypeRelation, -1}, &TAccRec::Ref, &TAccRec::RefGrantor},
+    {'X',
+     'X',
+     "EXECUTE",
+     "execute",
+     7,
+     {ObjTypeProcedure, ObjTypeFunction, ObjTypePackage, -1},
+     &TAccRec::Exe,
+     &TAccRec::ExeGrantor},
+    {'X',
+     'G',
+     "USAGE",
+     "usage",
+     7,
+     {ObjTypeSequence, ObjTypeException, -1},
+     &TAccRec::Exe,
+     &TAccRec::ExeGrantor},
+};
+const int PrivilegeDefCount = sizeof(PrivilegeDefs) / sizeof(PrivilegeDefs[0]);
+
+const TGranteeKind GranteeKinds[] = {
+    {GranteeUser, "USER", "", nullptr},
+    {GranteeRole, "ROLE", "role", "rdb$roles where rdb$role_name"},
+    {GranteeProcedure, "PROCEDURE", "procedure", "rdb$procedures where rdb$procedure_name"},
+    {GranteeTrigger, "TRIGGER", "trigger", "rdb$triggers where rdb$trigger_name"},
+    {GranteeView, "VIEW", "view", "rdb$relations where rdb$relation_name"},
+    {GranteeFunction, "FUNCTION", "function", "rdb$functions where rdb$function_name"},
+    {GranteePackage, "PACKAGE", "package", "rdb$packages where rdb$package_name"},
+};
+const int GranteeKindCount = sizeof(GranteeKinds) / sizeof(GranteeKinds[0]);
+
+const TObjectKind* FindObjectKind(std::int32_t code)
+{
+    for (const TObjectKind& kind : ObjectKinds) {
+        if (kind.Code == code)
+            return &kind;
+    }
+    return nullptr;
+}
+
+std::string ObjectClause(std::int32_t objType, const std::string& name)
+{
+    const TObjectKind* kind = FindObjectKind(objType);
+    const std::string quoted = QuoteSqlIdentifier(name);
+    return kind == nullptr || *kind->SqlWord == '\0' ? quoted : std::string(kind->SqlWord) + " " + quoted;
+}
+
+namespace {
+
+std::string PrivilegeClause(const TPrivilegeDef& def, const std::vector<std::string>& columns)
+{
+    std::string text = def.Keyword;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        text += (i == 0 ? " (" : ", ") + QuoteSqlIdentifier(columns[i]);
+    return columns.empty() ? text : text + ")";
+}
+
+std::string GrantedByClause(const std::string& grantor)
+{
+    return grantor.empty() ? std::string() : " GRANTED BY " + QuoteSqlIdentifier(grantor);
+}
+
+} // namespace
+
+std::string GrantStatement(const TPrivilegeDef& def, const std::vector<std::string>& columns,
+                           const std::string& object, const std::string& grantee, bool option,
+                           const std::string& grantor)
+{
+    return "GRANT " + PrivilegeClause(def, columns) + " ON " + object + " TO " + grantee +
+           (option ? " WITH GRANT OPTION" : "") + GrantedByClause(grantor);
+}
+
+std::string RevokeStatement(const TPrivilegeDef& def, const std::vector<std::string>& columns,
+                            const std::string& object, const std::string& grantee, bool optionOnly,
+                            const std::string& grantor)
+{
+    return "REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") + PrivilegeClause(def, columns) +
+           " ON " + object + " FROM " + grantee + GrantedByClause(grantor);
+}
+
+bool AppliesTo(const TPrivilegeDef& def, std::int32_t objType)
+{
+    for (const std::int32_t* kind = def.Kinds; *kind >= 0; ++kind) {
+        if (*kind == objType)
+            return true;
+    }
+    return false;
+}
+
+const TPrivilegeDef* FindPrivilege(char letter, std::int32_t objType)
+{
+    for (const TPrivilegeDef& def : PrivilegeDefs) {
+        if (def.Letter == letter && AppliesTo(def, objType))
+            return &def;
+    }
+    return nullptr;
+}
+
+const TPrivilegeDef* FindCatalogPrivilege(char catalogLetter, std::int32_t objType)
+{
+    for (const TPrivilegeDef& def : PrivilegeDefs) {
+        if (def.CatalogLetter == catalogLetter && AppliesTo(def, objType))
+            return &def;
+    }
+    return nullptr;
+}
+
+const TPrivilegeDef* FindLetter(char letter)
+{
+    for (const TPrivilegeDef& def : PrivilegeDefs) {
+        if (def.Letter == letter)
+            return &def;
+    }
+    return nullptr;
+}
+
+const TGranteeKind* FindGranteeKind(std::int32_t code)
+{
+    for (const TGranteeKind& kind : GranteeKinds) {
+        if (kind.Code == code)
+            return &kind;
+    }
+    return nullptr;
+}
+
+std::string TGrantee::DisplayName() const
+{
+    const TGranteeKind* kind = FindGranteeKind(Kind);
+    if (kind == nullptr || *kind->Label == '\0')
+        return Name;
+    return Name + " (" + kind->Label + ")";
+}
+
+std::string TGrantee::SqlClause() const
+{
+    // PUBLIC is a keyword, not a user of that name.
+    if (Kind == GranteeUser && Name == "PUBLIC")
+        return "PUBLIC";
+    const TGranteeKind* kind = FindGranteeKind(Kind);
+    if (kind == nullptr)
+        throw std::invalid_argument("No statement can name a grantee of kind " + std::to_string(Kind));
+    return std::string(kind->SqlWord) + " " + QuoteSqlIdentifier(Name);
+}

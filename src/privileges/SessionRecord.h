@@ -1,0 +1,15 @@
+#pragma once
+
+#include "privileges/Privileges.h"
+
+#include <string>
+
+// The state of the work, kept once: the alias connected to, the user the server runs the
+// connection under, and the grantee whose privileges the grid shows. Every login (a reconnect
+// too) writes ConnectedUser; the grid's colours, its edits, apply and the captions all read it.
+struct TSessionRecord
+{
+    std::string Alias;
+    std::string ConnectedUser;
+    TGrantee Managed;
+};

@@ -1,0 +1,296 @@
+#include "privileges/ChangeWriter.h"
+
+#include "engine/session/DBEngineError.h"
+#include "engine/session/Session.h"
+#include "privileges/CatalogReader.h"
+#include "service/DBxServc.h"
+#include "support/DatabaseTest.h"
+#include "support/PrivilegeRows.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rows = std::set<std::string>;
+
+// JOHN holds, from SYSDBA: select and a column-level update on ACCOUNTS, insert with grant
+// option on ORDERS, usage of a sequence; from ALICE: select on ITEMS.
+const char* const WriterScript = R"SQL(
+CREATE TABLE ACCOUNTS (ID INTEGER, NOTE VARCHAR(10));
+CREATE TABLE ITEMS (ID INTEGER);
+CREATE TABLE ORDERS (ID INTEGER);
+CREATE TABLE "We""ird" (ID INTEGER);
+CREATE TABLE ZZZ_GONE (ID INTEGER);
+CREATE SEQUENCE SEQ;
+SET TERM ^ ;
+CREATE PROCEDURE PROC1 AS BEGIN END^
+SET TERM ; ^
+COMMIT;
+GRANT SELECT ON ITEMS TO ALICE WITH GRANT OPTION;
+GRANT SELECT ON ACCOUNTS TO JOHN;
+GRANT UPDATE (NOTE) ON ACCOUNTS TO JOHN;
+GRANT INSERT ON ORDERS TO JOHN WITH GRANT OPTION;
+GRANT USAGE ON SEQUENCE SEQ TO JOHN;
+)SQL";
+
+const Rows JohnAtStart = {
+    "ACCOUNTS S SYSDBA 0 ", "ACCOUNTS U SYSDBA 0 NOTE", "ITEMS S ALICE 0 ",
+    "ORDERS I SYSDBA 1 ",   "SEQ G SYSDBA 0 ",
+};
+
+// A row of the plan as RowsOf shows it, with RDB$PRIVILEGE's letter.
+std::string RowText(const TAccRec& rec, const TGrantRow& row)
+{
+    return rec.ObjName + " " + FindPrivilege(row.Letter, rec.ObjType)->CatalogLetter + " " +
+           row.Grantor.str() + (row.GrantOption ? " 1 " : " 0 ") + row.Field.str();
+}
+
+struct TEdit
+{
+    const char* Object;
+    char Letter;
+    bool Value;
+};
+
+class ChangeWriterTest : public TDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        Db = &MakeDatabase("W", WriterScript);
+        Db->RunScript(Db->ConnectAs("ALICE") + "GRANT SELECT ON ITEMS TO JOHN;\n");
+    }
+
+    void Load(const std::string& user, const std::string& connected = "SYSDBA",
+              const std::string& alias = "W")
+    {
+        TCatalogReader(alias).LoadPrivileges({user, GranteeUser}, connected, List);
+    }
+
+    // Edits as the grid does, on behalf of the connected user.
+    void Set(const std::string& object, char letter, bool value, const std::string& user = "SYSDBA")
+    {
+        for (int i = 0; i < List.Count(); ++i) {
+            if (List.Items(i).ObjName == object) {
+                SetAcc(List, i, letter, value, user);
+                return;
+            }
+        }
+        FAIL() << "no record " << object;
+    }
+
+    // The user's rows as "OBJECT LETTER GRANTOR OPTION FIELD".
+    Rows RowsOf(const std::string& user)
+    {
+        return PrivilegeRows("W", user,
+                             "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option rdb$field_name");
+    }
+
+    // A second connection to the database, as ALICE, who may grant insert on ACCOUNTS.
+    TChangeWriter ConnectAlice()
+    {
+        Db->RunScript("GRANT INSERT ON ACCOUNTS TO ALICE WITH GRANT OPTION;\n");
+        // W takes the login queued for it before ALICE's is queued.
+        EXPECT_EQ(CurrentUser("W"), "SYSDBA");
+        Aliases.Add("WA", Db->Path(), "ALICE");
+        Login.Accept("ALICE");
+        return TChangeWriter("WA");
+    }
+
+    TTestDatabase* Db = nullptr;
+    TChangeWriter Writer{"W"};
+    TAccList List;
+};
+
+// Apply runs what PlanChanges plans from the rows it reads, and the server makes exactly the rows
+// planned: the catalog read back, and the rows apply hands on, are the plan's expected rows.
+// Quoted grantee names go through the read as literals and through the statements as identifiers.
+TEST_F(ChangeWriterTest, AppliesWhatWasPlanned)
+{
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+    struct Round
+    {
+        const char* user;
+        std::vector<TEdit> edits;
+    };
+    const Round rounds[] = {
+        {"JOHN",
+         {{"ACCOUNTS", 'G', true},
+          {"ACCOUNTS", 'I', true},
+          {"ORDERS", 'G', false},
+          {"ORDERS", 'D', true},
+          {"ITEMS", 'I', true},
+          {"SEQ", 'G', true},
+          {"PROC1", 'X', true}}},
+        // From what the first round wrote.
+        {"JOHN", {{"ACCOUNTS", 'S', false}, {"ACCOUNTS", 'U', false}, {"SEQ", 'X', false}}},
+        {"O'Brien", {{"We\"ird", 'S', true}}},
+        {"Say\"Hi", {{"We\"ird", 'S', true}}},
+    };
+    for (const Round& r : rounds) {
+        const TGrantee grantee{r.user, GranteeUser};
+        Load(r.user);
+        for (const TEdit& edit : r.edits)
+            Set(edit.Object, edit.Letter, edit.Value);
+        const std::vector<const TAccRec*> changed = ChangedRecords(List, "SYSDBA");
+        TRowsByObject loaded;
+        for (const TAccRec* rec : changed)
+            loaded[{rec->ObjType, rec->ObjName}] = rec->Grants;
+        const TChangePlan plan = PlanChanges(changed, loaded, grantee, "SYSDBA", true);
+        ASSERT_EQ(plan.Objects.size(), changed.size()) << r.user;
+        EXPECT_EQ(Writer.Statements(List, grantee, "SYSDBA"), plan.Statements()) << r.user;
+
+        const TApplyResult result = Writer.Apply(List, grantee, "SYSDBA");
+        Rows planned, expected, written;
+        for (int i = 0; i < List.Count(); ++i) {
+            const TAccRec& rec = List.Items(i);
+            const std::vector<TGrantRow>* rows = &rec.Grants;
+            for (const TObjectPlan& object : plan.Objects) {
+                if (object.Rec == &rec) {
+                    rows = &object.Expected;
+                    for (const TGrantRow& row : object.Expected)
+                        planned.insert(RowText(rec, row));
+                }
+            }
+            for (const TGrantRow& row : *rows)
+                expected.insert(RowText(rec, row));
+        }
+        for (const TRecordRows& rows : result.Written) {
+            for (const TGrantRow& row : rows.Rows)
+                written.insert(RowText(List.Items(rows.Index), row));
+        }
+        EXPECT_EQ(result.Written.size(), plan.Objects.size()) << r.user;
+        EXPECT_EQ(written, planned) << r.user;
+        EXPECT_EQ(RowsOf(r.user), expected) << r.user;
+    }
+}
+
+// A user who is neither SYSDBA nor the owner may not name a grantor; their statements concern
+// their own grants anyway.
+TEST_F(ChangeWriterTest, AnOrdinaryGrantorNamesNone)
+{
+    const TChangeWriter writer = ConnectAlice();
+    EXPECT_FALSE(writer.MayNameGrantor());
+    EXPECT_TRUE(Writer.MayNameGrantor());
+    Load("JOHN", "ALICE", "WA");
+    Set("ACCOUNTS", 'I', true, "ALICE");
+    EXPECT_EQ(writer.Statements(List, {"JOHN", GranteeUser}, "ALICE"),
+              std::vector<std::string>{"GRANT INSERT ON \"ACCOUNTS\" TO USER \"JOHN\""});
+    writer.Apply(List, {"JOHN", GranteeUser}, "ALICE");
+    Rows expected = JohnAtStart;
+    expected.insert("ACCOUNTS I ALICE 0 ");
+    EXPECT_EQ(RowsOf("JOHN"), expected);
+}
+
+// What the server did is read back before the commit: rows that are not what the marks say roll
+// everything back. Here the caller claims a connected user the server does not run as, so the
+// grant lands under another grantor.
+TEST_F(ChangeWriterTest, ResultsThatDifferFromTheMarksRollBack)
+{
+    const TChangeWriter writer = ConnectAlice();
+    Load("JOHN", "GHOST", "WA");
+    Set("ACCOUNTS", 'I', true, "GHOST");
+    try {
+        writer.Apply(List, {"JOHN", GranteeUser}, "GHOST");
+        FAIL() << "no error";
+    } catch (const EApplyFailed& e) {
+        EXPECT_EQ(std::string(e.what()), "The server did not make these changes, so none was written:\n"
+                                         "ACCOUNTS: insert, other grantors' privileges");
+    }
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+    EXPECT_FALSE(Session().FindDatabase("WA")->InTransaction());
+}
+
+// Rows another session changed since the load: that object's edits are not written, so that its
+// work is not undone unseen; the other objects' edits are.
+TEST_F(ChangeWriterTest, ObjectsChangedMeanwhileAreLeftAlone)
+{
+    Load("JOHN");
+    Set("ACCOUNTS", 'G', true);
+    Set("ORDERS", 'D', true);
+    Aliases.Add("W2", Db->Path());
+    Login.Accept();
+    ExecQuery({"revoke select on ACCOUNTS from JOHN", "#ALIAS=W2"});
+
+    const TApplyResult result = Writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA");
+    ASSERT_EQ(result.Stale.size(), 1u);
+    EXPECT_EQ(result.Stale[0]->ObjName, "ACCOUNTS");
+    ASSERT_EQ(result.Written.size(), 1u);
+    EXPECT_EQ(List.Items(result.Written[0].Index).ObjName, "ORDERS");
+    Rows expected = JohnAtStart;
+    expected.erase("ACCOUNTS S SYSDBA 0 ");
+    expected.insert("ORDERS D SYSDBA 1 ");
+    EXPECT_EQ(RowsOf("JOHN"), expected);
+    EXPECT_TRUE(Writer.Statements(List, {"JOHN", GranteeUser}, "SYSDBA").empty()) << "nothing left to write";
+}
+
+// A connection lost right before the commit: nothing can tell whether the commit got through.
+TEST_F(ChangeWriterTest, ConnectionLostWhileCommittingIsAnUnknownOutcome)
+{
+    Load("JOHN");
+    Set("ACCOUNTS", 'I', true);
+    Aliases.Add("W2", Db->Path());
+    Login.Accept();
+    TChangeWriter writer("W");
+    writer.BeforeCommit = [] { DropOtherAttachments("W2"); };
+    try {
+        writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA");
+        FAIL() << "no error";
+    } catch (const EApplyFailed& e) {
+        EXPECT_TRUE(e.ConnectionLost());
+        EXPECT_TRUE(e.OutcomeUnknown());
+    }
+    EXPECT_FALSE(Session().FindDatabase("W")->Connected()) << "closed, to connect anew";
+    Login.Accept();
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+}
+
+TEST_F(ChangeWriterTest, RefusedStatementRollsBackEverything)
+{
+    Load("JOHN");
+    Set("ACCOUNTS", 'I', true);
+    Set("ZZZ_GONE", 'S', true);
+    ExecQuery({"drop table ZZZ_GONE", "#ALIAS=W"});
+    try {
+        Writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA");
+        FAIL() << "no error";
+    } catch (const EApplyFailed& e) {
+        EXPECT_NE(std::string(e.what()).find("ZZZ_GONE"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+    EXPECT_FALSE(Session().FindDatabase("W")->InTransaction());
+}
+
+// Before a revoke the window asks whether the managed user granted anything on the objects it
+// takes privileges from; one indexed row answers.
+TEST_F(ChangeWriterTest, TellsWhetherAUserHasGrantedOnTheObjects)
+{
+    Load("JOHN");
+    struct Case
+    {
+        const char* user;
+        std::vector<const char*> objects;
+        bool granted;
+    };
+    const Case cases[] = {
+        {"ALICE", {"ITEMS"}, true},
+        {"ALICE", {"ACCOUNTS", "ORDERS"}, false},
+        {"ALICE", {"ACCOUNTS", "ITEMS"}, true},
+        {"SYSDBA", {"ACCOUNTS"}, true},
+        {"JOHN", {"ACCOUNTS", "ITEMS", "ORDERS"}, false},
+        {"ALICE' or 'a'='a", {"ITEMS"}, false},
+        {"ALICE", {}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<const TAccRec*> objects;
+        for (const char* name : c.objects)
+            objects.push_back(FindAcc(List, name, ObjTypeRelation));
+        EXPECT_EQ(Writer.HasGranted(c.user, objects), c.granted) << c.user << " " << c.objects.size();
+    }
+}
+
+} // namespace
