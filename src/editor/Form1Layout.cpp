@@ -405,6 +405,8 @@ void TForm1::BuildControls()
                         Button3D1, Button3D2, Button3D4, Button3D3, Button3D9};
     for (std::size_t n = 1; n < sizeof(order) / sizeof(order[0]); ++n)
         setTabOrder(order[n - 1], order[n]);
+    // The work starts in the grid; a flat button shows its focus frame only when Tab brings it there.
+    SG->setFocus();
 }
 
 void TForm1::LayOut()

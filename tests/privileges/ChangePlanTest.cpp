@@ -1,4 +1,5 @@
 #include "privileges/ChangeWriter.h"
+#include "privileges/RecordText.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,6 @@ const Rows JohnAtStart = {
     "ACCOUNTS S SYSDBA 0 ", "ACCOUNTS U SYSDBA 0 NOTE", "ITEMS S ALICE 0 ",
     "ORDERS I SYSDBA 1 ",   "SEQ G SYSDBA 0 ",
 };
-
-std::string RowText(const TAccRec& rec, const TGrantRow& row)
-{
-    return rec.ObjName + " " + FindPrivilege(row.Letter, rec.ObjType)->CatalogLetter + " " +
-           row.Grantor.str() + (row.GrantOption ? " 1 " : " 0 ") + row.Field.str();
-}
 
 // One cell switched as the grid does.
 struct TEdit

@@ -1,4 +1,5 @@
 #include "privileges/ChangeWriter.h"
+#include "privileges/RecordText.h"
 
 #include "engine/session/DBEngineError.h"
 #include "engine/session/Session.h"
@@ -41,13 +42,6 @@ const Rows JohnAtStart = {
     "ACCOUNTS S SYSDBA 0 ", "ACCOUNTS U SYSDBA 0 NOTE", "ITEMS S ALICE 0 ",
     "ORDERS I SYSDBA 1 ",   "SEQ G SYSDBA 0 ",
 };
-
-// A row of the plan as RowsOf shows it, with RDB$PRIVILEGE's letter.
-std::string RowText(const TAccRec& rec, const TGrantRow& row)
-{
-    return rec.ObjName + " " + FindPrivilege(row.Letter, rec.ObjType)->CatalogLetter + " " +
-           row.Grantor.str() + (row.GrantOption ? " 1 " : " 0 ") + row.Field.str();
-}
 
 struct TEdit
 {

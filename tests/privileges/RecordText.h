@@ -24,3 +24,11 @@ inline std::vector<std::string> RecordTexts(const TAccList& list)
     }
     return texts;
 }
+
+// A row of an object as the catalog shows it: "OBJECT LETTER GRANTOR OPTION FIELD", with
+// RDB$PRIVILEGE's letter.
+inline std::string RowText(const TAccRec& rec, const TGrantRow& row)
+{
+    return rec.ObjName + " " + FindPrivilege(row.Letter, rec.ObjType)->CatalogLetter + " " +
+           row.Grantor.str() + (row.GrantOption ? " 1 " : " 0 ") + row.Field.str();
+}
