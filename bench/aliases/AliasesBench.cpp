@@ -4,13 +4,12 @@
 
 #include "BenchSupport.h"
 
-#include "components/ComponentKinds.h"
-#include "editor/CatalogReader.h"
 #include "editor/Form1.h"
-#include "toolkit/controls/ComboBox.h"
+#include "privileges/CatalogReader.h"
 #include "toolkit/core/Application.h"
 
 #include <QApplication>
+#include <QComboBox>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,7 +96,6 @@ int main(int argc, char** argv)
         // The window is built without a screen unless one is asked for.
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         Application().Initialize();
-        RegisterComponentKinds();
 
         const int offered = AliasCount - AliasCount / OtherDriverEvery;
         std::vector<std::string> items;
@@ -108,10 +106,10 @@ int main(int argc, char** argv)
         Expect(static_cast<int>(items.size()) == offered, std::to_string(items.size()) + " aliases");
         int listed = 0;
         const std::vector<double> window = Times(runs, [&] {
-            TForm1 form(nullptr);
-            form.Show();
+            TForm1 form;
+            form.show();
             QApplication::processEvents();
-            listed = form.cb_alias->Items().Count();
+            listed = form.cb_alias->count();
         });
         Expect(listed == offered, std::to_string(listed) + " aliases in the window");
 

@@ -7,6 +7,9 @@
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
+#include "editor/PrivilegeGrid.h"
+#include "privileges/AccModel.h"
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -18,13 +21,15 @@ namespace {
 constexpr int WarmUpRuns = 2;
 constexpr int DefaultRuns = 15;
 constexpr double RatioGoal = 1.10;
+// The grid column of the select privilege, the cell switched.
+constexpr int SelectCol = FirstPrivilegeCol;
 
-// Switches one cell as a double click does; returns its new value.
+// Switches one cell as a double click does, and paints it; returns its new value.
 bool SwitchCell(TForm1& form, int row)
 {
     const bool value = !GetAcc(form.AccList, row, 'S');
-    SetAcc(form.AccList, row, 'S', value, form.lb_user->Caption());
-    form.SG->Repaint();
+    form.AccModel->Toggle(row, SelectCol);
+    form.SG->viewport()->repaint();
     return value;
 }
 
@@ -38,7 +43,7 @@ public:
         try {
             if (GetAcc(m_form.AccList, m_row, 'S') != m_value) {
                 SwitchCell(m_form, m_row);
-                m_form.Button3D3Click(nullptr);
+                m_form.Button3D3Click();
             }
         } catch (...) {
             std::fprintf(stderr, "apply_bench: the cell could not be set back\n");
@@ -67,6 +72,7 @@ int main(int argc, char** argv)
         window.Choose(form.cb_alias, catalog.Alias());
         window.Choose(form.cb_user, TBenchCatalog::User);
         Expect(form.AccList.Count() == catalog.TableCount() + catalog.ProcedureCount(), "records");
+        Expect(ColToPriv(SelectCol) == 'S', "the select column");
         // The first table's select, granted by SYSDBA.
         const int row = 0;
         Expect(*form.AccList.Items(row).Grantor('S') == "SYSDBA", "SYSDBA's cell");
@@ -77,7 +83,7 @@ int main(int argc, char** argv)
         auto apply = [&] {
             const bool value = SwitchCell(form, row);
             const auto start = BenchClock::now();
-            form.Button3D3Click(nullptr);
+            form.Button3D3Click();
             TBenchWindow::Paint();
             const double ms = MillisecondsSince(start);
             window.CheckQuiet();
@@ -87,7 +93,7 @@ int main(int argc, char** argv)
         };
         auto reload = [&] {
             const auto start = BenchClock::now();
-            form.Button3D4Click(nullptr);
+            form.Button3D4Click();
             TBenchWindow::Paint();
             return MillisecondsSince(start);
         };
@@ -100,8 +106,11 @@ int main(int argc, char** argv)
         std::printf("%d pairs after %d warm-up pairs; %d records, %d privilege rows of %s (embedded)\n", runs,
                     WarmUpRuns, form.AccList.Count(), catalog.PrivilegeRows(), TBenchCatalog::User);
         PrintTimes("apply of one changed cell", times.A);
-        PrintTimes("  of which grants", grants);
-        PrintTimes("  of which revokes", revokes);
+        // With a single pair only one of them was timed.
+        if (!grants.empty())
+            PrintTimes("  of which grants", grants);
+        if (!revokes.empty())
+            PrintTimes("  of which revokes", revokes);
         PrintTimes("reload of the same user", times.B);
         PrintRatio("apply/reload", Median(times.Ratios), RatioGoal);
         return 0;

@@ -26,10 +26,11 @@ const char* const Words[] = {"ACCOUNT", "ORDER", "CUSTOMER", "INVOICE",  "LEDGER
                              "ADDRESS", "DEBT",  "BALANCE",  "CURRENCY", "RATE",   "DOCUMENT", "SUPPLIER"};
 constexpr int WordCount = sizeof Words / sizeof Words[0];
 
-// Cyrillic words in code page 1251: СКЛАД, ТОВАР, СЧЕТ, КЛИЕНТ. At two bytes a letter in the
-// catalog's UTF-8 they keep names within 31 bytes.
-const char* const CyrillicWords[] = {"\xD1\xCA\xCB\xC0\xC4", "\xD2\xCE\xC2\xC0\xD0", "\xD1\xD7\xC5\xD2",
-                                     "\xCA\xCB\xC8\xC5\xCD\xD2"};
+// Cyrillic words in UTF-8, the connection's character set: СКЛАД, ТОВАР, СЧЕТ, КЛИЕНТ. At two
+// bytes a letter they keep names within 31 bytes.
+const char* const CyrillicWords[] = {
+    "\xD0\xA1\xD0\x9A\xD0\x9B\xD0\x90\xD0\x94", "\xD0\xA2\xD0\x9E\xD0\x92\xD0\x90\xD0\xA0",
+    "\xD0\xA1\xD0\xA7\xD0\x95\xD0\xA2", "\xD0\x9A\xD0\x9B\xD0\x98\xD0\x95\xD0\x9D\xD0\xA2"};
 constexpr int CyrillicCount = sizeof CyrillicWords / sizeof CyrillicWords[0];
 
 std::string Number(int n)

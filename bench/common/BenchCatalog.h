@@ -39,8 +39,8 @@ public:
     // ($GRANTGRID_ALIASES); the file goes when the process ends.
     static void UseAliasFile(const std::vector<TBenchCatalog>& catalogs);
 
-    // Names of the generated objects, code page 1251: mostly upper-case ASCII, some in lower
-    // case (quoted identifiers) and some Cyrillic, so sorting and transliteration are exercised.
+    // Names of the generated objects, in UTF-8: mostly upper-case ASCII, some in lower case
+    // (quoted identifiers) and some Cyrillic, so sorting and transliteration are exercised.
     static std::string TableName(int index);
     static std::string ProcedureName(int index);
 

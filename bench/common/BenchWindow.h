@@ -10,7 +10,7 @@
 #include "editor/Form1.h"
 #include "editor/StartUp.h"
 #include "support/ScriptedDialogs.h"
-#include "toolkit/controls/ComboBox.h"
+#include "text/UnicodeText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,8 +29,8 @@ public:
         auto dialogs = std::make_unique<TScriptedDialogs>();
         m_dialogs = dialogs.get();
         SetDialogs(std::move(dialogs));
-        m_form = std::make_unique<TForm1>(nullptr);
-        m_form->Show();
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
         Paint();
     }
     ~TBenchWindow()
@@ -44,16 +44,17 @@ public:
     TForm1& Form() { return *m_form; }
 
     // As the administrator chooses in a list; a choice of alias logs in.
-    void Choose(TComboBox* combo, const std::string& text)
+    void Choose(QComboBox* combo, const std::string& text)
     {
         if (combo == m_form->cb_alias) {
             const char* password = std::getenv("ISC_PASSWORD");
             m_dialogs->QueueLogin("SYSDBA", password != nullptr ? password : "");
         }
-        const int index = combo->Items().IndexOf(text);
+        // Regardless of case, as the program matches aliases and names.
+        const int index = combo->findText(TextToQString(text), Qt::MatchFixedString);
         Expect(index >= 0, "no item " + text);
-        combo->SetItemIndex(index);
-        emit combo->Combo()->activated(index);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
         CheckQuiet();
     }
 

@@ -2,7 +2,7 @@
 
 #include "FbExec.h"
 
-#include "editor/CatalogReader.h"
+#include "privileges/CatalogReader.h"
 #include "engine/client/FbAttachment.h"
 #include "engine/client/FbError.h"
 #include "engine/client/FbStatement.h"

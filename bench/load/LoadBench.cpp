@@ -7,7 +7,7 @@
 #include "BenchCatalog.h"
 #include "BenchSupport.h"
 
-#include "editor/CatalogReader.h"
+#include "privileges/CatalogReader.h"
 #include "engine/session/Session.h"
 
 #include <algorithm>

@@ -42,7 +42,8 @@ int main(int argc, char** argv)
             window.Choose(form.cb_alias, catalog.Alias());
             TBenchWindow::Paint();
             const double ms = MillisecondsSince(start);
-            Expect(form.lb_user->Caption() == "SYSDBA" && form.lb_mngusr->Caption() == "SYSDBA" &&
+            Expect(form.lb_user->Caption() == QLatin1String("SYSDBA") &&
+                       form.lb_mngusr->Caption() == QLatin1String("SYSDBA") &&
                        form.AccList.Count() == records,
                    "logged in and loaded");
             return ms;
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
         };
         auto reload = [&] {
             const auto start = BenchClock::now();
-            form.Button3D4Click(nullptr);
+            form.Button3D4Click();
             TBenchWindow::Paint();
             return MillisecondsSince(start);
         };
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
             reattaches.push_back(bareReattach());
         std::printf(
             "%d pairs after %d warm-up pairs; the owner's grid of %d records, %d users listed (embedded)\n",
-            runs, WarmUpRuns, form.AccList.Count(), form.cb_user->Items().Count());
+            runs, WarmUpRuns, form.AccList.Count(), form.cb_user->count());
         PrintTimes("choosing the alias, login, grid shown", times.A);
         PrintTimes("reload of the same user", times.B);
         PrintTimes("bare client: attach and detach", reattaches);

@@ -5,7 +5,7 @@
 #include "BenchCatalog.h"
 #include "ChildProcess.h"
 
-#include "editor/CatalogReader.h"
+#include "privileges/CatalogReader.h"
 #include "engine/session/Session.h"
 
 #include <cstdlib>

@@ -19,8 +19,8 @@ int main(int argc, char** argv)
         window.Choose(form.cb_alias, argv[1]);
         if (argc > 2)
             window.Choose(form.cb_user, argv[2]);
-        Expect(!form.lb_mngusr->Caption().empty() && form.AccList.Count() > 0, "a grid loaded");
-        form.Widget()->repaint();
+        Expect(!form.lb_mngusr->Caption().isEmpty() && form.AccList.Count() > 0, "a grid loaded");
+        form.repaint();
         TBenchWindow::Paint();
         ReportReady("records " + std::to_string(form.AccList.Count()));
         std::_Exit(0);

@@ -17,13 +17,13 @@ int main(int argc, char** argv)
     const double reached = MillisecondsSinceStart();
     StartUp(argc, argv);
     const double started = MillisecondsSinceStart();
-    TForm1 form(nullptr);
+    TForm1 form;
     const double built = MillisecondsSinceStart();
-    const TFirstPaint painted(form.Widget(), [=] {
+    const TFirstPaint painted(&form, [=] {
         ReportReady(std::to_string(reached) + " " + std::to_string(started) + " " + std::to_string(built) +
                     " " + std::to_string(MillisecondsSinceStart()));
         std::_Exit(0);
     });
-    form.Show();
+    form.show();
     return Application().Run();
 }
