@@ -55,9 +55,20 @@ start_server() {
     wait_for_port || fail "the server did not start listening on 127.0.0.1:$port (see /var/log/firebird/)"
 }
 
+# Ends the server this script started, by PID: the pid file holds the server's, and its guardian
+# (its parent) stops it as it ends itself.
 stop_server() {
-    $SUDO start-stop-daemon --stop --quiet --oknodo --retry 10 --exec /usr/sbin/fbguard || true
-    $SUDO start-stop-daemon --stop --quiet --oknodo --retry 15 --exec /usr/sbin/firebird || true
+    local server guardian
+    server=$($SUDO cat "$pid_file" 2>/dev/null || true)
+    [ -n "$server" ] && [ -r "/proc/$server/stat" ] || return 0
+    guardian=$(sed 's/.*) //' "/proc/$server/stat" | awk '{print $2}')
+    [ "$guardian" -gt 1 ] || guardian=$server
+    $SUDO kill -TERM "$guardian" || true
+    for _ in $(seq 1 150); do
+        [ -e "/proc/$server" ] || [ -e "/proc/$guardian" ] || return 0
+        sleep 0.1
+    done
+    fail "the server (PID $server) did not stop"
 }
 
 # Writes the password into the security database embedded (server stopped), then hands the files

@@ -7,6 +7,7 @@
 #include "editor/StartUp.h"
 #include "engine/session/Session.h"
 #include "privileges/PrintGrants.h"
+#include "privileges/TypedName.h"
 #include "toolkit/core/Application.h"
 #include "toolkit/dialogs/ConsoleDialogs.h"
 #include "toolkit/dialogs/DialogService.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -40,7 +42,7 @@ int RunWithoutWindow(const TCommandLine& line)
     case TCommandLine::caPrintGrants: {
         SetDialogs(std::make_unique<TConsoleDialogs>());
         InstallLoginPrompt();
-        const int status = PrintGrants(line.Alias, line.User, std::cout, std::cerr);
+        const int status = PrintGrants(line.Alias, *line.Grantee, std::cout, std::cerr);
         Session().Close();
         return status;
     }
@@ -48,6 +50,26 @@ int RunWithoutWindow(const TCommandLine& line)
         break;
     }
     return -1;
+}
+
+// The grantee chosen last: its exact name and its kind's code. Settings written before the kind
+// was kept hold the grantee as it was typed, "GET_X (procedure)".
+std::optional<TGrantee> LastGrantee()
+{
+    const std::string name = ReadSetting("LastGrantee");
+    const std::string kind = ReadSetting("LastGranteeKind");
+    if (name.empty())
+        return std::nullopt;
+    if (kind.empty()) {
+        const TTypedGrantee typed = ParseTypedGrantee(name);
+        if (!typed.Error.empty() || typed.Name.empty())
+            return std::nullopt;
+        return TGrantee{typed.Name, typed.Kind};
+    }
+    char* end = nullptr;
+    const long code = std::strtol(kind.c_str(), &end, 10);
+    const bool known = *end == '\0' && FindGranteeKind(static_cast<std::int32_t>(code)) != nullptr;
+    return TGrantee{name, known ? static_cast<std::int32_t>(code) : GranteeUser};
 }
 
 } // namespace
@@ -70,8 +92,8 @@ int main(int argc, char** argv)
         // The alias and grantee asked for, else the last ones chosen: the login prompt shows.
         const bool asked = !line.Alias.empty();
         const std::string alias = asked ? line.Alias : ReadSetting("LastAlias");
-        const std::string user = asked ? line.User : ReadSetting("LastGrantee");
-        if (!alias.empty() && !form.StartWith(alias, user) && asked) {
+        const std::optional<TGrantee> grantee = asked ? line.Grantee : LastGrantee();
+        if (!alias.empty() && !form.StartWith(alias, grantee) && asked) {
             std::cerr << "grantgrid: no alias " << alias << " of the INTRBASE driver\n";
             return WrongCommandLine;
         }

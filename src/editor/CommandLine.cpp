@@ -1,17 +1,52 @@
 #include "editor/CommandLine.h"
 
+#include "privileges/TypedName.h"
+
 namespace {
 
-// Options that take a value, and where the value goes.
-std::string* ValueSlot(TCommandLine& line, const std::string& option)
+const char* const GranteeOptions = "--user, --role or --grantee";
+
+bool TakesValue(const std::string& option)
 {
-    if (option == "--alias")
-        return &line.Alias;
-    if (option == "--user")
-        return &line.User;
-    if (option == "--aliases")
-        return &line.AliasFile;
-    return nullptr;
+    return option == "--alias" || option == "--aliases" || option == "--user" || option == "--role" ||
+           option == "--grantee";
+}
+
+// "user, role, procedure, ...": the kinds --grantee takes.
+std::string KindWords()
+{
+    std::string words;
+    for (int i = 0; i < GranteeKindCount; ++i)
+        words += (i == 0 ? "" : ", ") + GranteeKindWord(GranteeKinds[i].Code);
+    return words;
+}
+
+// The grantee of a grantee option's value; error says why there is none. The option names the
+// kind, so the name may not name one as well.
+std::optional<TGrantee> GranteeOf(const std::string& option, const std::string& value, std::string& error)
+{
+    std::string name = value;
+    const TGranteeKind* kind = FindGranteeKind(option == "--role" ? GranteeRole : GranteeUser);
+    if (option == "--grantee") {
+        const auto colon = value.find(':');
+        kind = colon == std::string::npos ? nullptr : FindGranteeKindWord(value.substr(0, colon));
+        if (kind == nullptr) {
+            error = "option --grantee takes KIND:NAME, KIND one of " + KindWords();
+            return std::nullopt;
+        }
+        name = value.substr(colon + 1);
+    }
+    const TTypedGrantee typed = ParseTypedGrantee(name);
+    if (!typed.Error.empty())
+        error = "option " + option + ": " + typed.Error;
+    else if (typed.KindGiven)
+        error = "option " + option + " names the kind itself: write the name alone, or --grantee " +
+                GranteeKindWord(typed.Kind) + ":" + TypedNameOf(typed.Name);
+    else if (typed.Name.empty())
+        error = "option " + option + " needs a name";
+    if (!error.empty())
+        return std::nullopt;
+    return TGrantee{typed.Name, kind->Code};
 }
 
 TCommandLine Failed(const std::string& error)
@@ -30,6 +65,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
     bool help = false;
     bool version = false;
     bool print = false;
+    std::string granteeOption;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string option = args[i];
         std::string value;
@@ -40,7 +76,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
             option = option.substr(0, eq);
             inlineValue = true;
         }
-        if (std::string* slot = ValueSlot(line, option)) {
+        if (TakesValue(option)) {
             if (!inlineValue) {
                 if (i + 1 >= args.size())
                     return Failed("option " + option + " needs a value");
@@ -48,7 +84,19 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
             }
             if (value.empty())
                 return Failed("option " + option + " needs a value");
-            *slot = value;
+            if (option == "--alias") {
+                line.Alias = value;
+            } else if (option == "--aliases") {
+                line.AliasFile = value;
+            } else {
+                if (!granteeOption.empty())
+                    return Failed(std::string("only one of ") + GranteeOptions + " may be given");
+                std::string error;
+                line.Grantee = GranteeOf(option, value, error);
+                if (!line.Grantee)
+                    return Failed(error);
+                granteeOption = option;
+            }
         } else if (inlineValue) {
             return Failed("option " + option + " takes no value");
         } else if (option == "--help" || option == "-h") {
@@ -66,11 +114,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
     else if (version)
         line.Action = TCommandLine::caVersion;
     else if (print) {
-        if (line.Alias.empty() || line.User.empty())
-            return Failed("--print-grants needs --alias and --user");
+        if (line.Alias.empty() || !line.Grantee)
+            return Failed(std::string("--print-grants needs --alias and one of ") + GranteeOptions);
         line.Action = TCommandLine::caPrintGrants;
-    } else if (!line.User.empty() && line.Alias.empty()) {
-        return Failed("--user needs --alias");
+    } else if (line.Grantee && line.Alias.empty()) {
+        return Failed(granteeOption + " needs --alias");
     }
     return line;
 }
@@ -81,12 +129,17 @@ std::string Usage()
            "See and edit the object privileges of the users of a Firebird database.\n"
            "\n"
            "  --alias NAME      choose this database alias at start (the login prompt shows)\n"
-           "  --user NAME       then manage this user or role; NAME (procedure) and the like\n"
-           "                    name a grantee of another kind, \"Name\" in quotes keeps its case\n"
+           "  --user NAME       then manage the user NAME (never a role of that name)\n"
+           "  --role NAME       then manage the role NAME\n"
+           "  --grantee KIND:NAME\n"
+           "                    then manage the grantee of that kind: user, role, procedure,\n"
+           "                    trigger, view, function or package (procedure:GET_EMP_PROJ)\n"
+           "                    A NAME is taken in capitals; \"Name\" in double quotes keeps its\n"
+           "                    case and blanks. One of --user, --role and --grantee at most.\n"
            "  --aliases FILE    read the aliases from FILE (as GRANTGRID_ALIASES does)\n"
-           "  --print-grants    write the GRANT script of --user on --alias to standard output and\n"
-           "                    stop, without a window; the login comes from ISC_USER and\n"
-           "                    ISC_PASSWORD, else from a prompt on the terminal\n"
+           "  --print-grants    write the GRANT script of the grantee on --alias to standard\n"
+           "                    output and stop, without a window; the login comes from ISC_USER\n"
+           "                    and ISC_PASSWORD, else from a prompt on the terminal\n"
            "  --help            show this text and stop\n"
            "  --version         show the version and stop\n"
            "\n"

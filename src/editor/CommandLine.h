@@ -1,5 +1,8 @@
 #pragma once
 
+#include "privileges/Privileges.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +21,16 @@ struct TCommandLine
     TAction Action = caWindow;
     // Empty when not given.
     std::string Alias;
-    std::string User;
     std::string AliasFile;
+    // The grantee of --user, --role or --grantee, of exactly that kind.
+    std::optional<TGrantee> Grantee;
     std::string Error;
 };
 
 // The arguments after the program's name. Options: --help, --version, --alias NAME,
-// --user NAME, --aliases FILE, --print-grants; "--option=value" works as well.
+// --user NAME, --role NAME, --grantee KIND:NAME (at most one of these three), --aliases FILE,
+// --print-grants; "--option=value" works as well. A NAME is read as it is typed in the window:
+// in double quotes it keeps its letter case and blanks.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The text of --help.
 std::string Usage();

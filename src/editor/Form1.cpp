@@ -21,12 +21,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardItemModel>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +45,18 @@ void ShowValue(TText3DPanel* panel, const std::string& text)
 {
     panel->SetCaption(TextToQString(text));
     panel->setToolTip(TextToQString(text));
+}
+
+// What Firebird takes away with a revoke, a line each; a long list ends with how many more.
+std::string CascadeList(const std::vector<TCascadeRow>& rows)
+{
+    constexpr std::size_t Shown = 15;
+    std::string list;
+    for (std::size_t i = 0; i < rows.size() && i < Shown; ++i)
+        list += "\r\n" + DescribeCascade(rows[i]);
+    if (rows.size() > Shown)
+        list += "\r\n... and " + std::to_string(rows.size() - Shown) + " more";
+    return list;
 }
 
 // How many cells apply would write for the user.
@@ -106,8 +120,13 @@ void TForm1::ConnectHandlers()
     });
     connect(SG, &TPrivilegeGrid::Typed, this,
             [this](const QString& text) { Guarded([&] { SGKeyPress(text); }); });
-    connect(SG, &TPrivilegeGrid::ContextMenuAsked, this,
-            [this](const QPoint& at) { Guarded([&] { Dialogs().ShowMenu(at, GridMenu()); }); });
+    connect(SG, &TPrivilegeGrid::ContextMenuAsked, this, [this](const QPoint& at, bool byMouse) {
+        Guarded([&] {
+            m_menuCol = byMouse ? ClickCol : SG->Col();
+            m_menuRow = byMouse ? ClickRow : SG->Row();
+            Dialogs().ShowMenu(at, GridMenu());
+        });
+    });
     SG->installEventFilter(this);
 
     // The pickers open their lists from the keyboard as combo boxes do.
@@ -157,11 +176,8 @@ void TForm1::LoadUsers()
     ClearUsers();
     std::vector<TGrantee> grantees;
     TCatalogReader(GetAlias()).LoadUsers(grantees);
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(grantees.size()));
     for (const TGrantee& grantee : grantees)
-        names.push_back(TextToQString(grantee.DisplayName()));
-    cb_user->addItems(names);
+        AppendGranteeItem(grantee);
     cb_user->setCurrentIndex(-1);
     m_grantees = std::move(grantees);
 }
@@ -174,7 +190,12 @@ void TForm1::LoadPrivileges(const TGrantee& grantee)
     m_loaded = false;
     {
         const TAccModel::TReload reload(*AccModel);
-        TCatalogReader(GetAlias()).LoadPrivileges(grantee, SessionRecord.ConnectedUser, AccList);
+        const TCatalogReader reader(GetAlias());
+        reader.LoadPrivileges(grantee, SessionRecord.ConnectedUser, AccList);
+        // An administrator may grant everything; anybody else what they hold with the option.
+        if (!SessionRecord.Administrator)
+            reader.LoadGrantable(AccList, SessionRecord.ConnectedUser);
+        reader.LoadInherited(AccList, grantee);
     }
     m_loaded = true;
 }
@@ -193,9 +214,11 @@ void TForm1::SelectGrantee(const TGrantee& grantee)
     const auto found = std::find(m_grantees.begin(), m_grantees.end(), grantee);
     int index = static_cast<int>(found - m_grantees.begin());
     if (found == m_grantees.end()) {
-        cb_user->addItem(TextToQString(grantee.DisplayName()));
+        AppendGranteeItem(grantee);
         index = cb_user->count() - 1;
         m_grantees.push_back(grantee);
+        // Typed, not listed: remembered only once something is written for it.
+        m_unused = grantee;
     }
     cb_user->setCurrentIndex(index);
 }
@@ -204,8 +227,26 @@ void TForm1::ShowSession()
 {
     ShowValue(lb_alias, SessionRecord.Alias);
     ShowValue(lb_user, SessionRecord.ConnectedUser);
-    ShowValue(lb_mngusr,
-              SessionRecord.Managed.Name.empty() ? std::string() : SessionRecord.Managed.DisplayName());
+    ShowManaged();
+}
+
+void TForm1::ShowManaged()
+{
+    // The kind stands beside the name, never in it: a user's name may look like anything.
+    const TGrantee& managed = SessionRecord.Managed;
+    ShowValue(lb_mngusr, managed.Name);
+    const std::string kind = GranteeKindWord(managed.Kind);
+    lb_managedKind->SetCaption(
+        TextToQString(managed.Kind == GranteeUser ? std::string(" user name") : " " + kind));
+    lb_mngusr->setToolTip(TextToQString(managed.Name.empty() ? std::string() : kind + " " + managed.Name));
+}
+
+void TForm1::AppendGranteeItem(const TGrantee& grantee)
+{
+    auto* model = static_cast<QStandardItemModel*>(cb_user->model());
+    auto* kind = new QStandardItem(TextToQString(GranteeKindWord(grantee.Kind)));
+    kind->setForeground(ColorToQColor(clGray));
+    model->appendRow({new QStandardItem(TextToQString(grantee.Name)), kind});
 }
 
 // --- Window handlers ---
@@ -257,7 +298,7 @@ void TForm1::FormCreate()
     LoadAliases();
 }
 
-bool TForm1::StartWith(const std::string& alias, const std::string& user)
+bool TForm1::StartWith(const std::string& alias, const std::optional<TGrantee>& grantee)
 {
     int index = -1;
     for (int i = 0; i < cb_alias->count() && index < 0; ++i)
@@ -266,7 +307,7 @@ bool TForm1::StartWith(const std::string& alias, const std::string& user)
     if (index < 0)
         return false;
     cb_alias->setCurrentIndex(index);
-    if (user.empty()) {
+    if (!grantee) {
         Guarded([this] { cb_aliasClick(cb_alias); });
         return true;
     }
@@ -274,7 +315,7 @@ bool TForm1::StartWith(const std::string& alias, const std::string& user)
         if (!ConnectAlias(cb_alias))
             return;
         // The grantee asked for is managed at once; the login user's grid is not loaded first.
-        WithConnection([&] { SelectGrantee(TCatalogReader(GetAlias()).ShownGrantee(user)); });
+        SelectGrantee(*grantee);
         cb_userClick();
     });
     return true;
@@ -282,7 +323,11 @@ bool TForm1::StartWith(const std::string& alias, const std::string& user)
 
 void TForm1::RememberChoice()
 {
-    WriteSettings({{"LastAlias", GetAlias()}, {"LastGrantee", TypedForm(ManagedGrantee())}});
+    // The grantee with its kind: a user and a role of one name are two grantees.
+    const TGrantee managed = ManagedGrantee();
+    WriteSettings({{"LastAlias", GetAlias()},
+                   {"LastGrantee", managed.Name},
+                   {"LastGranteeKind", std::to_string(managed.Kind)}});
 }
 
 bool TForm1::ConnectAlias(QObject* sender)
@@ -305,6 +350,7 @@ bool TForm1::ConnectAlias(QObject* sender)
     }
     WithConnection([this] { LoadUsers(); });
     SessionRecord.ConnectedUser = GetLoginUser();
+    SessionRecord.Administrator = TCatalogReader(GetAlias()).IsAdministrator();
     m_loginsSeen = LoginCount();
     ShowValue(lb_user, SessionRecord.ConnectedUser);
     return true;
@@ -312,12 +358,16 @@ bool TForm1::ConnectAlias(QObject* sender)
 
 void TForm1::cb_aliasClick(QObject* sender)
 {
+    if (sender != nullptr && !MayDiscardEdits()) {
+        cb_alias->setCurrentIndex(cb_alias->findText(TextToQString(GetAlias()), Qt::MatchExactly));
+        return;
+    }
     if (!ConnectAlias(sender))
         return;
     SelectGrantee(TGrantee{SessionRecord.ConnectedUser, GranteeUser});
     SessionRecord.Managed = ManagedGrantee();
     WithConnection([this] { LoadPrivileges(SessionRecord.Managed); });
-    ShowValue(lb_mngusr, SessionRecord.Managed.DisplayName());
+    ShowManaged();
     if (m_loaded)
         RememberChoice();
 }
@@ -331,7 +381,7 @@ void TForm1::lb_aliasClick()
 
 void TForm1::Button3D6Click()
 {
-    if (GetAlias().empty())
+    if (GetAlias().empty() || !MayDiscardEdits())
         return;
     TDatabase* database = Session().FindDatabase(GetAlias());
     if (database == nullptr)
@@ -342,10 +392,17 @@ void TForm1::Button3D6Click()
 
 void TForm1::cb_userClick()
 {
+    if (ManagedGrantee() != SessionRecord.Managed && !MayDiscardEdits()) {
+        // Not discarded: the list shows the grantee the grid still belongs to.
+        const auto found = std::find(m_grantees.begin(), m_grantees.end(), SessionRecord.Managed);
+        if (found != m_grantees.end())
+            cb_user->setCurrentIndex(static_cast<int>(found - m_grantees.begin()));
+        return;
+    }
     SessionRecord.Managed = ManagedGrantee();
-    ShowValue(lb_mngusr, SessionRecord.Managed.DisplayName());
+    ShowManaged();
     WithConnection([this] { LoadPrivileges(SessionRecord.Managed); });
-    if (m_loaded)
+    if (m_loaded && SessionRecord.Managed != m_unused)
         RememberChoice();
 }
 
@@ -356,10 +413,28 @@ void TForm1::Button3D7Click()
 
 void TForm1::Button3D8Click()
 {
-    const std::string name = TypedName(QStringToText(e_user->text()));
-    if (name.empty())
+    const TTypedGrantee typed = ParseTypedGrantee(QStringToText(e_user->text()));
+    if (typed.Name.empty() && typed.Error.empty())
         return;
-    WithConnection([&] { SelectGrantee(TCatalogReader(GetAlias()).TypedGrantee(name)); });
+    // A typo is said at once, and the typed text stays to be mended.
+    if (!typed.Error.empty()) {
+        Dialogs().ShowError(typed.Error);
+        return;
+    }
+    TGranteeCheck check;
+    WithConnection([&] { check = TCatalogReader(GetAlias()).CheckTypedGrantee(typed); });
+    if (!check.Error.empty()) {
+        Dialogs().ShowError(check.Error);
+        return;
+    }
+    if (check.UserKnown == TGranteeCheck::ukUnknown &&
+        Dialogs().MessageBox("No user " + ShownName(check.Grantee.Name) +
+                                 " is known to the server. Grant anyway?",
+                             std::string(), mbNoYes) != mrYes)
+        return;
+    if (!MayDiscardEdits())
+        return;
+    SelectGrantee(check.Grantee);
     cb_userClick();
     e_user->clear();
 }
@@ -464,23 +539,57 @@ QList<QAction*> TForm1::GridMenu()
     for (QAction* action :
          {m_pendingSql, m_copyGrants, m_grantSelection, m_revokeSelection, m_reload, m_apply})
         action->setEnabled(loaded);
-    return {m_pendingSql,      m_copyGrants,    m_separators[0], m_grantSelection,
-            m_revokeSelection, m_separators[1], m_reload,        m_apply};
+    QList<QAction*> menu = {m_pendingSql,      m_copyGrants,    m_separators[0], m_grantSelection,
+                            m_revokeSelection, m_separators[1], m_reload,        m_apply};
+    // An administrator may revoke another grantor's grant of the cell in that grantor's name.
+    delete m_cellActions;
+    m_cellActions = new QObject(this);
+    if (!loaded || !SessionRecord.Administrator || !AccModel->HasRecord(m_menuRow))
+        return menu;
+    const int row = m_menuRow;
+    const int col = m_menuCol;
+    QList<QAction*> revokes;
+    for (const auto& [grantor, revoking] : AccModel->OtherGrantors(row, col)) {
+        const QString name = TextToQString(ShownName(grantor));
+        auto* action =
+            new QAction(revoking ? "Keep the grant of " + name : "Revoke also as " + name, m_cellActions);
+        connect(action, &QAction::triggered, this, [this, row, col, grantor = grantor, revoking = revoking] {
+            Guarded([&] { AccModel->SetRevokeAs(row, col, grantor, !revoking); });
+        });
+        revokes.push_back(action);
+    }
+    if (!revokes.isEmpty()) {
+        auto* line = new QAction(m_cellActions);
+        line->setSeparator(true);
+        menu.insert(5, line);
+        for (int i = 0; i < revokes.size(); ++i)
+            menu.insert(6 + i, revokes[i]);
+    }
+    return menu;
 }
 
 void TForm1::ShowPendingSql()
 {
     const TBusyCursor busy;
+    const TPreview preview =
+        TChangeWriter(GetAlias()).Preview(AccList, ManagedGrantee(), SessionRecord.ConnectedUser);
     std::string text;
-    std::vector<const TAccRec*> stale;
-    for (const std::string& statement :
-         TChangeWriter(GetAlias()).Statements(AccList, ManagedGrantee(), SessionRecord.ConnectedUser, &stale))
-        text += statement + ";\n";
-    if (!stale.empty()) {
+    for (const TObjectPlan& object : preview.Plan.Objects) {
+        for (const std::string& statement : object.Statements)
+            text += statement + ";\n";
+        std::string cascades;
+        for (const TCascadeRow& row : preview.Cascades)
+            if (row.ObjType == object.Rec->ObjType && row.Object == object.Rec->ObjName)
+                cascades += "--   " + DescribeCascade(row) + "\n";
+        if (!cascades.empty())
+            text += "-- With this Firebird also revokes what " + ShownName(ManagedGrantee().Name) +
+                    " passed on:\n" + cascades;
+    }
+    if (!preview.Plan.Stale.empty()) {
         text += "-- Not written: another session changed the privileges of these objects since they were "
                 "loaded (reload to edit them):\n";
-        for (const TAccRec* rec : stale)
-            text += "--   " + rec->ObjName + "\n";
+        for (const TAccRec* rec : preview.Plan.Stale)
+            text += "--   " + ShownName(rec->ObjName) + "\n";
     }
     if (text.empty())
         text = "-- Nothing to apply: the grid shows what the database holds.\n";
@@ -495,31 +604,65 @@ void TForm1::CopyGrantsAsSql()
     QGuiApplication::clipboard()->setText(TextToQString(text));
 }
 
-void TForm1::SetSelection(bool value, const std::string& question)
+void TForm1::SetSelection(bool value)
 {
+    const int count = AccList.Count();
+    if (count == 0)
+        return;
     const QRect selection = SG->Selection();
-    if (selection.width() == 1 && selection.height() == 1) {
-        if (Dialogs().MessageBox(question, std::string(), mbYesNo) == mrYes)
-            AccModel->SetPrivileges(FirstPrivilegeCol, 0, LastPrivilegeCol, AccList.Count() - 1, value);
-    } else {
-        AccModel->SetPrivileges(selection.left(), selection.top(), selection.right(), selection.bottom(),
-                                value);
+    // Over the whole grid only after a question in plain words, whose default is No.
+    if (count > 1 && selection.top() <= 0 && selection.bottom() >= count - 1) {
+        std::vector<std::string> words;
+        for (int col = selection.left(); col <= selection.right(); ++col) {
+            if (col == GrantOptionCol)
+                words.push_back("the grant option");
+            else if (const TPrivilegeDef* def = FindLetter(ColToPriv(col)))
+                words.push_back(def->Name);
+        }
+        std::string list;
+        for (std::size_t i = 0; i < words.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
+        const std::string question = std::string(value ? "Grant " : "Revoke ") + list + " on all " +
+                                     std::to_string(count) + " objects " + (value ? "to " : "from ") +
+                                     SessionRecord.Managed.Name + "?";
+        if (Dialogs().MessageBox(question, std::string(), mbNoYes) != mrYes)
+            return;
     }
+    AccModel->SetPrivileges(selection.left(), selection.top(), selection.right(), selection.bottom(), value);
 }
 
 void TForm1::Button3D1Click()
 {
-    SetSelection(true, "No active selection!\rDo you want grant all options?");
+    SetSelection(true);
 }
 
 void TForm1::Button3D2Click()
 {
-    SetSelection(false, "No active selection!\rDo you want revoke all options?");
+    SetSelection(false);
 }
 
 void TForm1::Button3D4Click()
 {
+    if (!MayDiscardEdits())
+        return;
     WithConnection([this] { LoadPrivileges(ManagedGrantee()); });
+}
+
+bool TForm1::MayDiscardEdits()
+{
+    const int pending = PendingCells(AccList, SessionRecord.ConnectedUser);
+    if (pending == 0)
+        return true;
+    const std::string question = "Discard " + std::to_string(pending) + " pending change" +
+                                 (pending == 1 ? "" : "s") + " to the privileges of " +
+                                 SessionRecord.Managed.Name + "?";
+    return Dialogs().MessageBox(question, std::string(), mbNoYes) == mrYes;
+}
+
+void TForm1::ShowStatus(const std::string& text)
+{
+    ShowValue(lb_status, text);
+    lb_status->setVisible(!text.empty());
 }
 
 void TForm1::WithConnection(const std::function<void()>& action)
@@ -554,6 +697,7 @@ void TForm1::LoggedInAgain()
 {
     const std::string before = SessionRecord.ConnectedUser;
     SessionRecord.ConnectedUser = GetLoginUser();
+    SessionRecord.Administrator = TCatalogReader(GetAlias()).IsAdministrator();
     m_loginsSeen = LoginCount();
     ShowValue(lb_user, SessionRecord.ConnectedUser);
     if (SessionRecord.ConnectedUser == before || !m_loaded)
@@ -592,16 +736,19 @@ void TForm1::Button3D3Click()
             LoggedInAgain();
             return;
         }
-        // Only a revoke can take away what the managed user granted on.
-        const std::vector<const TAccRec*> revoked =
-            managed.CanGrant() ? TChangeWriter::Revoked(AccList, connected) : std::vector<const TAccRec*>();
-        if (!revoked.empty() && writer.HasGranted(managed.Name, revoked)) {
-            const std::string warning = "Changing access rights to user \"" + managed.DisplayName() +
-                                        "\"\r\n" + "will affect rights of subgranted user(s)!!!";
-            if (Dialogs().MessageBox(warning, std::string(), mbOKCancel) != mrOk)
+        // What Firebird takes away with the revokes is named first, and nothing happens without a
+        // yes; the apply then checks that it took away exactly that.
+        const TPreview preview = writer.Preview(AccList, managed, connected);
+        if (!preview.Cascades.empty()) {
+            const std::string question =
+                "Applying also takes away what " + ShownName(managed.Name) + " passed on. Firebird revokes " +
+                std::to_string(preview.Cascades.size()) +
+                (preview.Cascades.size() == 1 ? " privilege" : " privileges") +
+                " with it:" + CascadeList(preview.Cascades) + "\r\n\r\nApply anyway?";
+            if (Dialogs().MessageBox(question, std::string(), mbNoYes) != mrYes)
                 return;
         }
-        result = writer.Apply(AccList, managed, connected);
+        result = writer.Apply(AccList, managed, connected, &preview.Cascades);
     } catch (const EApplyFailed& e) {
         if (e.OutcomeUnknown()) {
             // Whether the commit reached the server cannot be known: only the database can tell.
@@ -620,7 +767,7 @@ void TForm1::Button3D3Click()
         if (e.ConnectionLost())
             OfferReconnect(kept);
         else
-            Dialogs().MessageBox(kept, std::string(), mbOK);
+            Dialogs().ShowError(kept);
         return;
     } catch (const EDBEngineError& e) {
         if (!e.ConnectionLost())
@@ -633,6 +780,22 @@ void TForm1::Button3D3Click()
 
 void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)
 {
+    const std::string applied = result.Statements == 0
+                                    ? std::string()
+                                    : "Applied " + std::to_string(result.Statements) +
+                                          (result.Statements == 1 ? " change" : " changes") + " to " +
+                                          managed.Name + ".";
+    ShowStatus(applied);
+    if (result.Statements > 0 && managed == m_unused) {
+        m_unused = TGrantee{};
+        RememberChoice();
+    }
+    if (!result.Cascaded.empty())
+        Dialogs().MessageBox(applied + " With them Firebird revoked " +
+                                 std::to_string(result.Cascaded.size()) +
+                                 (result.Cascaded.size() == 1 ? " privilege" : " privileges") + " that " +
+                                 ShownName(managed.Name) + " had passed on:" + CascadeList(result.Cascaded),
+                             std::string(), mbOK);
     // Committed: only the changed objects' rows can differ from the list, and they were read back
     // before the commit.
     if (result.Stale.empty()) {
@@ -642,7 +805,7 @@ void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)
     }
     std::string names;
     for (const TAccRec* rec : result.Stale)
-        names += "\r\n" + rec->ObjName;
+        names += "\r\n" + ShownName(rec->ObjName);
     const std::string question =
         "Another session changed the privileges of these objects since they were loaded, so their edits "
         "were not written:" +
@@ -688,6 +851,20 @@ void TForm1::showEvent(QShowEvent* event)
         }
     }
     QWidget::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Ended by a signal, the program asks nothing: the edits are not written, and that was asked.
+    if (!Application().Exiting()) {
+        bool discard = true;
+        Guarded([&] { discard = MayDiscardEdits(); });
+        if (!discard) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm1::paintEvent(QPaintEvent*)

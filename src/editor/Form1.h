@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ class QAction;
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+class QScrollArea;
 class TAccModel;
 class TButton3D;
 class TClassicGroupBox;
@@ -50,19 +52,22 @@ public:
     TText3DPanel* lb_user = nullptr;
     QComboBox* cb_user = nullptr;
     TText3DPanel* lb_mngusr = nullptr;
+    TText3DPanel* lb_managedKind = nullptr; // the row's caption: " user name", " role", " procedure"...
     QLineEdit* e_user = nullptr;
     TPrivilegeGrid* SG = nullptr;
-    TText3DPanel* lb_grant = nullptr; // its font is the grid's check-mark font
-    TText3DPanel* lb_proc = nullptr;  // its font is the grid's icon font
-    TButton3D* Button3D1 = nullptr;   // "grant sel "
-    TButton3D* Button3D2 = nullptr;   // "revoke sel "
-    TButton3D* Button3D3 = nullptr;   // "apply "
-    TButton3D* Button3D4 = nullptr;   // "reload "
-    TButton3D* Button3D5 = nullptr;   // " ..." beside "to database"
-    TButton3D* Button3D6 = nullptr;   // " ..." beside "as user"
-    TButton3D* Button3D7 = nullptr;   // " ..." beside "user name"
-    TButton3D* Button3D8 = nullptr;   // "+" beside "add new user"
-    TButton3D* Button3D9 = nullptr;   // "EXIT"
+    TText3DPanel* lb_grant = nullptr;  // its font is the grid's check-mark font
+    TText3DPanel* lb_proc = nullptr;   // its font is the grid's icon font
+    TButton3D* Button3D1 = nullptr;    // "grant sel "
+    TButton3D* Button3D2 = nullptr;    // "revoke sel "
+    TButton3D* Button3D3 = nullptr;    // "apply "
+    TButton3D* Button3D4 = nullptr;    // "reload "
+    TButton3D* Button3D5 = nullptr;    // " ..." beside "to database"
+    TButton3D* Button3D6 = nullptr;    // " ..." beside "as user"
+    TButton3D* Button3D7 = nullptr;    // " ..." beside "user name"
+    TButton3D* Button3D8 = nullptr;    // "+" beside "add new user"
+    TButton3D* Button3D9 = nullptr;    // "EXIT"
+    TText3DPanel* lb_status = nullptr; // what the last action did, beside EXIT
+    QScrollArea* Legend = nullptr;     // the legend's entries, which scroll where they do not fit
 
     // --- State ---
     TSessionRecord SessionRecord;
@@ -74,7 +79,7 @@ public:
     int ClickRow = 0;
     // Runs right before an apply commits; a place to cut the connection in tests.
     std::function<void()> BeforeCommit;
-    // The grantee of cb_user's current item; cb_user shows grantees by DisplayName.
+    // The grantee of cb_user's current item; cb_user lists each grantee's name and kind.
     TGrantee ManagedGrantee() const;
 
     // --- Catalog reader operations ---
@@ -116,10 +121,9 @@ public:
     void Button3D3Click(); // "apply ": write the edits in one transaction
 
     // --- Working faster ---
-    // Chooses the alias (the login prompt shows), then manages the grantee typed as user (a user
-    // or role, "NAME (procedure)" and the like), if any. Returns false when the alias is no
-    // INTRBASE alias of the list.
-    bool StartWith(const std::string& alias, const std::string& user);
+    // Chooses the alias (the login prompt shows), then manages the grantee, if one is given.
+    // Returns false when the alias is no INTRBASE alias of the list.
+    bool StartWith(const std::string& alias, const std::optional<TGrantee>& grantee = std::nullopt);
     // The grid's context menu, as the right mouse button, the Menu key and Shift+F10 open it.
     QList<QAction*> GridMenu();
     // What apply would run now, in a read-only window with a Copy button.
@@ -135,6 +139,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Form1Layout.cpp: every control with its classic place and look, the tab order and the names
@@ -148,9 +153,12 @@ private:
     // Runs a handler as every event's handler runs: an error ends it and is shown.
     void Guarded(const std::function<void()>& handler);
 
-    // Sets or clears the privileges of the selection, or of everything after the question when
-    // a single cell is selected.
-    void SetSelection(bool value, const std::string& question);
+    // Sets or clears the privileges of the selection; over the whole grid after a question.
+    void SetSelection(bool value);
+    // With pending edits, asks whether to discard them (default No); true when there are none or
+    // the answer is Yes.
+    bool MayDiscardEdits();
+    void ShowStatus(const std::string& text);
     void ClearUsers();
     // Shows the alias and, unless none is chosen, connects (the login prompt), lists the grantees
     // and makes the login user the managed one; false when no alias is chosen.
@@ -159,6 +167,10 @@ private:
     void SelectGrantee(const TGrantee& grantee);
     // The captions show the record.
     void ShowSession();
+    // "user name" shows the managed grantee's name, and its kind beside it.
+    void ShowManaged();
+    // Lists the grantee in cb_user: its name, and its kind in a column of its own.
+    void AppendGranteeItem(const TGrantee& grantee);
     // Runs an action on the database; when the connection turns out lost, says so, offers to log
     // in again and runs it once more.
     void WithConnection(const std::function<void()>& action);
@@ -193,9 +205,15 @@ private:
     QAction* m_reload = nullptr;
     QAction* m_apply = nullptr;
     QAction* m_separators[2] = {};
+    // The menu's actions of the cell it was opened on (revoking in another grantor's name).
+    QObject* m_cellActions = nullptr;
+    int m_menuCol = -1;
+    int m_menuRow = -1;
 
     // The grantee of each item of cb_user, in the same order.
     std::vector<TGrantee> m_grantees;
+    // A grantee typed under "add new user" that nothing was written for yet.
+    TGrantee m_unused{std::string(), -1};
     // Whether AccList is what the last LoadPrivileges read in full; apply writes nothing else.
     bool m_loaded = false;
     bool m_placed = false;

@@ -14,10 +14,16 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 namespace {
 
@@ -119,6 +125,41 @@ TText3DPanel* Row(QWidget* parent, const char* name, int left, int top, int widt
     row->SetBevelOuter(TClassicPanel::bvLowered);
     return row;
 }
+
+// A legend sample of a look the grid gives a cell.
+class TLookSample : public TClassicPanel
+{
+public:
+    explicit TLookSample(QWidget* parent) : TClassicPanel(parent) {}
+    void SetLook(const TCellLook& look)
+    {
+        m_look = look;
+        update();
+    }
+
+protected:
+    void PaintClient(QPainter& painter) override
+    {
+        TClassicPanel::PaintClient(painter);
+        PaintCellLook(painter, QRect(1, 1, ClientWidth() - 2, ClientHeight() - 2), SymbolFont(-15, clLime),
+                      m_look);
+    }
+
+private:
+    TCellLook m_look;
+};
+
+// Scroll bars narrow enough for the legend's margin.
+class TSlimScrollBars : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == QStyle::PM_ScrollBarExtent)
+            return 10;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 // The lists open below their box, or above it where the screen ends, never off the screen.
 class TListBelowStyle : public QProxyStyle
@@ -234,7 +275,21 @@ void TForm1::BuildControls()
         SmallButton(asUser, "Button3D6", 188, QStringLiteral(" ..."), QStringLiteral("change current user"));
 
     TText3DPanel* userName = Row(panel2, "Text3DPanel37", 4, 4, 205, QStringLiteral(" user name"));
+    lb_managedKind = userName;
     cb_user = DropDownList(userName, "cb_user", 72, 109, true, QStringLiteral("managed user"));
+    // Each grantee's kind in a column of its own beside its name.
+    cb_user->setModel(new QStandardItemModel(0, 2, cb_user));
+    auto* grantees = new QTableView(cb_user);
+    grantees->horizontalHeader()->hide();
+    grantees->verticalHeader()->hide();
+    grantees->verticalHeader()->setMinimumSectionSize(1);
+    grantees->verticalHeader()->setDefaultSectionSize(13);
+    grantees->setShowGrid(false);
+    grantees->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grantees->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grantees->setMinimumWidth(200);
+    cb_user->setView(grantees);
+    cb_user->setModelColumn(0);
     lb_mngusr = ValueDisplay(userName, "lb_mngusr", 72, 109, QStringLiteral("managed user"));
     Button3D7 =
         SmallButton(userName, "Button3D7", 180, QStringLiteral(" ..."), QStringLiteral("managed user"));
@@ -282,11 +337,11 @@ void TForm1::BuildControls()
         TColor color;
     };
     const THead heads[] = {
-        {"Text3DPanel11", 8, 21, "", clBlue},      {"Text3DPanel10", 32, 121, "OBJECT", clBlue},
-        {"Text3DPanel4", 156, 21, " S", clBlue},   {"Text3DPanel5", 180, 21, " I", clBlue},
-        {"Text3DPanel6", 204, 21, " U", clRed},    {"Text3DPanel7", 228, 21, " D", clRed},
-        {"Text3DPanel8", 252, 21, " R", clGreen},  {"Text3DPanel9", 276, 21, " X", clBlue},
-        {"Text3DPanel28", 300, 21, "G", clPurple},
+        {"Text3DPanel11", 8, 21, "", clBlue},     {"Text3DPanel10", 32, 97, "OBJECT", clBlue},
+        {"Text3DPanel4", 132, 21, " S", clBlue},  {"Text3DPanel5", 156, 21, " I", clBlue},
+        {"Text3DPanel6", 180, 21, " U", clRed},   {"Text3DPanel7", 204, 21, " D", clRed},
+        {"Text3DPanel8", 228, 21, " R", clGreen}, {"Text3DPanel9", 252, 21, " X", clBlue},
+        {"Text3DPanel43", 276, 21, "Us", clTeal}, {"Text3DPanel28", 300, 21, "G", clPurple},
     };
     for (const THead& h : heads) {
         TText3DPanel* head =
@@ -302,43 +357,93 @@ void TForm1::BuildControls()
         CaptionPanel(GroupBox3, "Text3DPanel12", 348, 16, 85, 21, QStringLiteral("Legend"), clBlue);
     legend->SetBevelOuter(TClassicPanel::bvLowered);
     m_rightOfNames.emplace_back(legend, 348);
+
+    // Every letter, mark and icon the grid can show; what does not fit scrolls.
+    Legend = new QScrollArea(GroupBox3);
+    Legend->setObjectName(QStringLiteral("Legend"));
+    TClassicPanel::Place(Legend, 348, 40, 95, 261);
+    Legend->setFrameShape(QFrame::NoFrame);
+    Legend->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Legend->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Legend->setFocusPolicy(Qt::NoFocus);
+    auto* slim = new TSlimScrollBars;
+    slim->setParent(Legend);
+    Legend->verticalScrollBar()->setStyle(slim);
+    Legend->setAccessibleName(QStringLiteral("Legend"));
+    auto* entriesPanel = new TClassicPanel;
+    entriesPanel->SetBevelOuter(TClassicPanel::bvNone);
+    m_rightOfNames.emplace_back(Legend, 348);
     struct TEntry
     {
         const char* holder;
-        int top;
         const char* caption;
         const char* sample;
-        char16_t text;
-        int height; // 0: a letter sample
+        char16_t text; // 0: a sample of a cell's look
+        int height;    // 0: a letter sample
         TColor color;
+        TCellLook look;
     };
+    TCellLook inherited;
+    inherited.Inherited = true;
+    TCellLook locked;
+    locked.Locked = true;
+    TCellLook pending;
+    pending.Mark = true;
+    pending.Own = true;
+    pending.Pending = true;
+    TCellLook columns;
+    columns.Mark = true;
+    columns.Own = true;
+    columns.ColumnsOnly = true;
     const TEntry entries[] = {
-        {"Text3DPanel14", 40, "select ", "Text3DPanel15", u'S', 0, clBlue},
-        {"Text3DPanel16", 64, "insert ", "Text3DPanel17", u'I', 0, clBlue},
-        {"Text3DPanel18", 88, " update ", "Text3DPanel19", u'U', 0, clRed},
-        {"Text3DPanel20", 112, "delete ", "Text3DPanel21", u'D', 0, clRed},
-        {"Text3DPanel22", 136, "integrity ", "Text3DPanel23", u'R', 0, clGreen},
-        {"Text3DPanel24", 160, "execute ", "Text3DPanel25", u'X', 0, clBlue},
-        {"Text3DPanel29", 184, "can grant ", "Text3DPanel30", u'G', 0, clPurple},
-        {"Text3DPanel40", 208, "granted ", "lb_grant", 0xFC, -15, clLime},
-        {"Text3DPanel42", 232, "readonly ", "Text3DPanel41", 0xFC, -15, clGray},
-        {"Text3DPanel26", 256, "table ", "Text3DPanel27", u'2', -16, clYellow},
-        {"Text3DPanel39", 280, "procedure ", "lb_proc", 0xF0, -16, clFuchsia},
+        {"Text3DPanel14", "select ", "Text3DPanel15", u'S', 0, clBlue, {}},
+        {"Text3DPanel16", "insert ", "Text3DPanel17", u'I', 0, clBlue, {}},
+        {"Text3DPanel18", " update ", "Text3DPanel19", u'U', 0, clRed, {}},
+        {"Text3DPanel20", "delete ", "Text3DPanel21", u'D', 0, clRed, {}},
+        {"Text3DPanel22", "integrity ", "Text3DPanel23", u'R', 0, clGreen, {}},
+        {"Text3DPanel24", "execute ", "Text3DPanel25", u'X', 0, clBlue, {}},
+        {"Text3DPanel44", "usage ", "Text3DPanel45", u'u', 0, clTeal, {}},
+        {"Text3DPanel29", "can grant ", "Text3DPanel30", u'G', 0, clPurple, {}},
+        {"Text3DPanel40", "granted ", "lb_grant", 0xFC, -15, clLime, {}},
+        {"Text3DPanel42", "readonly ", "Text3DPanel41", 0xFC, -15, clGray, {}},
+        {"Text3DPanel46", "via role ", "Text3DPanel47", 0, 0, clBlue, inherited},
+        {"Text3DPanel48", "not yours ", "Text3DPanel49", 0, 0, clBlue, locked},
+        {"Text3DPanel50", "to apply ", "Text3DPanel51", 0, 0, clBlue, pending},
+        {"Text3DPanel52", "columns ", "Text3DPanel53", 0, 0, clBlue, columns},
+        {"Text3DPanel26", "table ", "Text3DPanel27", u'2', -16, clYellow, {}},
+        {"Text3DPanel54", "view ", "Text3DPanel55", u'$', -16, clYellow, {}},
+        {"Text3DPanel39", "procedure ", "lb_proc", 0xF0, -16, clFuchsia, {}},
+        {"Text3DPanel56", "function ", "Text3DPanel57", 0xE8, -16, clAqua, {}},
+        {"Text3DPanel58", "package ", "Text3DPanel59", u'0', -16, clBlue, {}},
+        {"Text3DPanel60", "sequence ", "Text3DPanel61", 0x81, -16, clLime, {}},
+        {"Text3DPanel62", "exception ", "Text3DPanel63", u'M', -16, clRed, {}},
     };
+    int top = 0;
     for (const TEntry& e : entries) {
         TText3DPanel* holder =
-            CaptionPanel(GroupBox3, e.holder, 348, e.top, 85, 21, QString::fromLatin1(e.caption), clBlue);
+            CaptionPanel(entriesPanel, e.holder, 0, top, 85, 21, QString::fromLatin1(e.caption), clBlue);
         holder->SetBevelOuter(TClassicPanel::bvLowered);
         holder->SetAlignment(Qt::AlignRight);
-        m_rightOfNames.emplace_back(holder, 348);
-        TText3DPanel* sample =
-            e.height == 0 ? CaptionPanel(holder, e.sample, 2, 2, 21, 17, QString(QChar(e.text)), e.color)
-                          : Glyph(holder, e.sample, 2, 2, 21, 17, QChar(e.text), e.height, e.color);
-        if (e.sample == std::string("lb_grant"))
-            lb_grant = sample;
-        else if (e.sample == std::string("lb_proc"))
-            lb_proc = sample;
+        if (e.text == 0) {
+            Make<TLookSample>(holder, e.sample, 2, 2, 21, 17)->SetLook(e.look);
+        } else {
+            const QString text = e.text == u'u' ? QStringLiteral("Us") : QString(QChar(e.text));
+            TText3DPanel* sample =
+                e.height == 0 ? CaptionPanel(holder, e.sample, 2, 2, 21, 17, text, e.color)
+                              : Glyph(holder, e.sample, 2, 2, 21, 17, QChar(e.text), e.height, e.color);
+            if (e.sample == std::string("lb_grant"))
+                lb_grant = sample;
+            else if (e.sample == std::string("lb_proc"))
+                lb_proc = sample;
+        }
+        top += 24;
     }
+    entriesPanel->resize(85, top - 3);
+    Legend->setWidget(entriesPanel);
+    QPalette legendGround = Legend->palette();
+    legendGround.setColor(QPalette::Window, ColorToQColor(clBtnFace));
+    Legend->setPalette(legendGround);
+    Legend->viewport()->setAutoFillBackground(true);
 
     struct TAction
     {
@@ -355,14 +460,14 @@ void TForm1::BuildControls()
         TButton3D** member;
     };
     const TAction actions[] = {
-        {"Button3D1", 8, 77, "grant sel ", "set grant options for selected region", "Text3DPanel31", 0xFC,
-         clLime, clLime, clLime, &Button3D1},
-        {"Button3D2", 92, 81, "revoke sel ", "revoke options for selected region", "Text3DPanel32", 0xFB,
-         clRed, clRed, clBlack, &Button3D2},
-        {"Button3D4", 180, 77, "reload ", "cancel grant changes and reload", "Text3DPanel34", 0xF1, clRed,
-         clBlue, clBlack, &Button3D4},
-        {"Button3D3", 264, 77, "apply ", "aplyy changes to user", "Text3DPanel33", u'<', clLime, clYellow,
-         clBlack, &Button3D3},
+        {"Button3D1", 8, 77, "grant sel ", "grant the selected privileges", "Text3DPanel31", 0xFC, clLime,
+         clLime, clLime, &Button3D1},
+        {"Button3D2", 92, 81, "revoke sel ", "revoke the selected privileges", "Text3DPanel32", 0xFB, clRed,
+         clRed, clBlack, &Button3D2},
+        {"Button3D4", 180, 77, "reload ", "drop the changes and read the privileges again", "Text3DPanel34",
+         0xF1, clRed, clBlue, clBlack, &Button3D4},
+        {"Button3D3", 264, 77, "apply ", "write the changes to the database", "Text3DPanel33", u'<', clLime,
+         clYellow, clBlack, &Button3D3},
     };
     int i = 0;
     for (const TAction& a : actions) {
@@ -389,7 +494,7 @@ void TForm1::BuildControls()
     PicPanel2->SetPicture(tile);
     TShadowPanel* shadow9 = Shadow(PicPanel2, "ShadowPanel9");
     Button3D9 = FlatButton(PicPanel2, "Button3D9", 396, 5, 53, 24, QStringLiteral("EXIT"),
-                           QStringLiteral("exit programm"));
+                           QStringLiteral("end the program"));
     Button3D9->SetFont(Font(-16, clRed));
     Button3D9->SetBorderStyle(TClassicPanel::bsSingle);
     Button3D9->SetCtl3D(false);
@@ -399,6 +504,17 @@ void TForm1::BuildControls()
     Button3D9->SetCapShadowDX(1);
     Button3D9->SetDetectMouse(false);
     shadow9->SetParentPanel(Button3D9);
+    // What the last action did; shown once there is something to say.
+    lb_status = CaptionPanel(PicPanel2, "lb_status", 8, 9, 380, 21, QString(), clBlack);
+    lb_status->SetBevelOuter(TClassicPanel::bvNone);
+    lb_status->SetBorderStyle(TClassicPanel::bsSingle);
+    lb_status->SetCtl3D(false);
+    lb_status->SetColor(clWhite);
+    lb_status->SetCapShadow(clWhite);
+    lb_status->SetCapShadowDX(0);
+    lb_status->SetAlignment(Qt::AlignLeft);
+    lb_status->setAccessibleName(QStringLiteral("status"));
+    lb_status->hide();
 
     // --- The keyboard's way through the window ---
     QWidget* order[] = {Button3D5, Button3D6, Button3D7, e_user,    Button3D8, SG,
@@ -419,10 +535,12 @@ void TForm1::LayOut()
     PicPanel3->setGeometry(0, 101, ClassicWidth + dx, 351 + dy);
     PicPanel2->setGeometry(0, 452 + dy, ClassicWidth + dx, 39);
     Button3D9->move(396 + dx, 5);
+    lb_status->resize(380 + dx, 21);
     GroupBox3->resize(445 + dx, 337 + dy);
     SG->resize(333 + dx, 261 + dy);
-    SG->setColumnWidth(1, 121 + dx);
-    Text3DPanel10->resize(121 + dx, 21);
+    SG->setColumnWidth(1, 97 + dx);
+    Text3DPanel10->resize(97 + dx, 21);
+    Legend->resize(95, 261 + dy);
     for (const auto& [control, left] : m_rightOfNames)
         control->move(left + dx, control->y());
     for (TButton3D* button : {Button3D1, Button3D2, Button3D4, Button3D3})

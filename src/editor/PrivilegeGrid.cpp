@@ -18,9 +18,9 @@
 
 namespace {
 
-// Cells are 23 x 16 pixels, the name 120 wide; each has a one-pixel line at its right and bottom.
+// Cells are 23 x 16 pixels, the name 96 wide; each has a one-pixel line at its right and bottom.
 constexpr int CellWidth = 23;
-constexpr int NameWidth = 120;
+constexpr int NameWidth = 96;
 constexpr int RowHeight = 16;
 constexpr int Line = 1;
 constexpr int ColumnCount = LastPrivilegeCol + 1;
@@ -34,6 +34,7 @@ struct TKindIcon
     char16_t Glyph;
     TColor Color;
 };
+const TKindIcon ViewIcon = {ObjTypeRelation, u'$', clYellow}; // spectacles
 const TKindIcon KindIcons[] = {
     {ObjTypeRelation, u'2', clYellow},   // a document page
     {ObjTypeProcedure, 0xF0, clFuchsia}, // a white right arrow
@@ -53,6 +54,66 @@ const TKindIcon* FindKindIcon(std::int32_t objType)
 }
 
 } // namespace
+
+TColor LetterColor(char letter)
+{
+    switch (letter) {
+    case 'U':
+    case 'D':
+        return clRed;
+    case 'R':
+        return clGreen;
+    case UsageLetter:
+        return clTeal;
+    case GrantOptionLetter:
+        return clPurple;
+    default:
+        return clBlue;
+    }
+}
+
+void PaintCellLook(QPainter& painter, const QRect& rect, const TClassicFont& markFont, const TCellLook& look)
+{
+    FillRect(painter, rect, look.Selected ? clYellow : clWhite);
+    if (look.Locked) {
+        // Not the connected user's to grant: a sparse dotted ground, like a control that is off.
+        for (int y = rect.top(); y <= rect.bottom(); y += 2)
+            for (int x = rect.left(); x <= rect.right(); x += 2)
+                FillRect(painter, QRect(x, y, 1, 1), clSilver);
+    }
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    const QString check(CheckGlyph);
+    if (look.Mark) {
+        // The glyph drawn twice: its shadow 2 pixels right and down, then the glyph itself.
+        DrawText(painter, markFont, clSilver, rect.x() + 4, rect.y() + 2, check);
+        DrawText(painter, markFont, look.Own ? clLime : clGray, rect.x() + 2, rect.y(), check);
+    } else if (look.Inherited) {
+        // Held through a role or PUBLIC: the check dotted, every other pixel of it, without shadow.
+        QImage glyph(rect.size(), QImage::Format_ARGB32_Premultiplied);
+        glyph.fill(Qt::transparent);
+        {
+            QPainter ink(&glyph);
+            DrawText(ink, markFont, look.LetterColor, 2, 0, check);
+        }
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                if ((x + y) % 2 == 0 && qAlpha(glyph.pixel(x, y)) != 0)
+                    FillRect(painter, QRect(rect.x() + x, rect.y() + y, 1, 1), look.LetterColor);
+    }
+    painter.restore();
+    const int right = rect.x() + rect.width();
+    if (look.Pending) {
+        // Edited since the load: apply writes this cell. A red corner, like a note.
+        for (int y = 0; y < 4; ++y)
+            FillRect(painter, QRect(right - 4 + y, rect.y() + y, 4 - y, 1), clRed);
+    }
+    if (look.ColumnsOnly) {
+        // Held on some columns only: a dot beside the check, shadowed like it.
+        FillRect(painter, QRect(rect.x() + 19, rect.y() + 12, 3, 3), clSilver);
+        FillRect(painter, QRect(rect.x() + 17, rect.y() + 10, 3, 3), look.Own ? clLime : clGray);
+    }
+}
 
 TPrivilegeGrid::TPrivilegeGrid(QWidget* parent) : QTableView(parent)
 {
@@ -84,7 +145,8 @@ TPrivilegeGrid::TPrivilegeGrid(QWidget* parent) : QTableView(parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     auto* menuKey =
         new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(menuKey, &QShortcut::activated, this, [this] { emit ContextMenuAsked(CurrentCellOnScreen()); });
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { emit ContextMenuAsked(CurrentCellOnScreen(), false); });
 }
 
 void TPrivilegeGrid::SetAccModel(TAccModel* model)
@@ -230,8 +292,8 @@ QPoint TPrivilegeGrid::CurrentCellOnScreen() const
 
 void TPrivilegeGrid::contextMenuEvent(QContextMenuEvent* event)
 {
-    emit ContextMenuAsked(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
-                                                                      : CurrentCellOnScreen());
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    emit ContextMenuAsked(byMouse ? event->globalPos() : CurrentCellOnScreen(), byMouse);
     event->accept();
 }
 
@@ -240,7 +302,7 @@ void TPrivilegeGrid::keyPressEvent(QKeyEvent* event)
     // The Menu key opens the menu at the current cell, whether or not the platform makes a context
     // menu event of it.
     if (event->key() == Qt::Key_Menu) {
-        emit ContextMenuAsked(CurrentCellOnScreen());
+        emit ContextMenuAsked(CurrentCellOnScreen(), false);
         event->accept();
         return;
     }
@@ -297,7 +359,9 @@ void TPrivilegeDelegate::SGDrawCell(QPainter& painter, const QRect& cell, const 
     };
 
     if (col == 0) {
-        const TKindIcon* icon = FindKindIcon(index.data(TAccModel::KindRole).toInt());
+        const TKindIcon* icon = index.data(TAccModel::ViewRole).toBool()
+                                    ? &ViewIcon
+                                    : FindKindIcon(index.data(TAccModel::KindRole).toInt());
         glyph(m_iconFont, icon != nullptr ? QString(QChar(icon->Glyph)) : QString(), clSilver, clGray,
               icon != nullptr ? icon->Color : clBlack);
         return;
@@ -312,20 +376,19 @@ void TPrivilegeDelegate::SGDrawCell(QPainter& painter, const QRect& cell, const 
         return;
     }
 
-    const bool set = index.data(TAccModel::MarkRole).toBool();
-    const TColor color = index.data(TAccModel::OwnRole).toBool() ? clLime : clGray;
-    glyph(m_markFont, set ? QString(CheckGlyph) : QString(), selected ? clYellow : clWhite, clSilver, color);
-    const int right = rect.x() + rect.width();
-    if (index.data(TAccModel::PendingRole).toBool()) {
-        // Edited since the load: apply writes this cell. A red corner, like a note.
-        for (int y = 0; y < 4; ++y)
-            FillRect(painter, QRect(right - 4 + y, rect.y() + y, 4 - y, 1), clRed);
-    }
-    if (index.data(TAccModel::ColumnsOnlyRole).toBool()) {
-        // Held on some columns only: a dot beside the check, shadowed like it.
-        FillRect(painter, QRect(rect.x() + 19, rect.y() + 12, 3, 3), clSilver);
-        FillRect(painter, QRect(rect.x() + 17, rect.y() + 10, 3, 3), color);
-    }
+    TCellLook look;
+    look.Selected = selected;
+    look.Mark = index.data(TAccModel::MarkRole).toBool();
+    look.Own = index.data(TAccModel::OwnRole).toBool();
+    look.Inherited = index.data(TAccModel::InheritedRole).toBool();
+    // G is no privilege of its own to grant: it goes with the letters.
+    look.Locked = col != GrantOptionCol && !look.Mark && !look.Inherited &&
+                  index.data(TAccModel::AppliesRole).toBool() &&
+                  !index.data(TAccModel::EditableRole).toBool();
+    look.Pending = index.data(TAccModel::PendingRole).toBool();
+    look.ColumnsOnly = index.data(TAccModel::ColumnsOnlyRole).toBool();
+    look.LetterColor = LetterColor(ColToPriv(col));
+    PaintCellLook(painter, rect, m_markFont, look);
 }
 
 bool TPrivilegeDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem&,

@@ -9,6 +9,30 @@
 
 class TAccModel;
 
+// How a privilege cell looks: the classic mark with its shadow in the colour of its grantor, and
+// what the grid adds to it.
+struct TCellLook
+{
+    bool Selected = false;
+    // A check mark: the connected user's (lime) or another grantor's (gray).
+    bool Mark = false;
+    bool Own = false;
+    // No direct grant, but the privilege through a role or PUBLIC: a dotted check in LetterColor.
+    bool Inherited = false;
+    // The connected user may not grant it here: a dotted background.
+    bool Locked = false;
+    // Apply writes this cell: a red corner.
+    bool Pending = false;
+    // Held on some columns only: a dot beside the check.
+    bool ColumnsOnly = false;
+    TColor LetterColor = clBlue;
+};
+
+// Paints a privilege cell's look into its content rectangle (the cell without its lines).
+void PaintCellLook(QPainter& painter, const QRect& rect, const TClassicFont& markFont, const TCellLook& look);
+// The colour the heads and the legend give a privilege letter.
+TColor LetterColor(char letter);
+
 // The privilege grid SG: a table view of the grid's model, laid out as the classic grid (cells of
 // 23 x 16 with one-pixel lines, a sunken border) and scrolled by whole rows. One rectangle of
 // privilege cells is selected; the kind and name columns are shown, never selected. The view
@@ -49,7 +73,7 @@ signals:
     void Typed(const QString& text);
     // The context menu asked for, by the right button, the Menu key or Shift+F10; at a point of the
     // screen.
-    void ContextMenuAsked(const QPoint& globalPos);
+    void ContextMenuAsked(const QPoint& globalPos, bool byMouse);
 
 protected:
     bool event(QEvent* event) override;

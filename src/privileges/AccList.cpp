@@ -135,12 +135,18 @@ void MergeGrant(TAccRec& rec, const TPrivilegeDef& def, const TGrantRow& row, co
     rec.Grants.push_back(row);
     rec.*def.Flag = true;
     TSharedName& shown = rec.*def.Grantor;
+    const bool own = row.Grantor == editingUser;
     // The editing user's own grant first, so that it can be changed; of the others the same one
     // whatever order the server sends the rows in.
-    if (shown.empty() || (shown != editingUser && (row.Grantor == editingUser || row.Grantor < shown)))
+    if (shown.empty() || (shown != editingUser && (own || row.Grantor < shown)))
         shown = row.Grantor;
-    if (row.GrantOption)
+    // G shows the editing user's option where the editing user holds a letter, else the others'.
+    if (own) {
+        rec.GrantOpt = rec.OwnWanted == 0 ? row.GrantOption : (rec.GrantOpt || row.GrantOption);
+        rec.OwnWanted |= PrivilegeBit(def.Letter);
+    } else if (rec.OwnWanted == 0 && row.GrantOption) {
         rec.GrantOpt = true;
+    }
 }
 
 void AddAcc(TAccList& list, const TCatalogRow& row, const std::string& editingUser)
@@ -151,6 +157,38 @@ void AddAcc(TAccList& list, const TCatalogRow& row, const std::string& editingUs
         MergeGrant(*rec, *def, TGrantRow{row.Grantor, row.Field, def->Letter, row.GrantOption}, editingUser);
 }
 
+void RefreshAcc(TAccRec& rec, const std::string& editingUser)
+{
+    bool ownLetters = false;
+    bool ownOption = false;
+    bool othersOption = false;
+    for (int i = 0; i < PrivilegeDefCount; ++i) {
+        const TPrivilegeDef& def = PrivilegeDefs[i];
+        const bool own = rec.Wants(def.Letter);
+        const TSharedName* other = nullptr;
+        for (const TGrantRow& row : rec.Grants) {
+            if (row.Letter != def.Letter || row.Grantor == editingUser || row.Revoking)
+                continue;
+            if (other == nullptr || row.Grantor < *other)
+                other = &row.Grantor;
+            othersOption = othersOption || row.GrantOption;
+        }
+        rec.*def.Flag = own || other != nullptr;
+        TSharedName& shown = rec.*def.Grantor;
+        // The grantor stays on a letter the editing user switched off, as long as nobody else's
+        // grant shows there instead.
+        if (own || (other == nullptr && (shown == editingUser || rec.Holds(def.Letter, editingUser))))
+            shown = TSharedName(editingUser);
+        else
+            shown = other != nullptr ? *other : TSharedName();
+        if (own) {
+            ownLetters = true;
+            ownOption = ownOption || rec.WantsOption(def.Letter, editingUser);
+        }
+    }
+    rec.GrantOpt = ownLetters ? ownOption : othersOption;
+}
+
 void RebuildAcc(TAccRec& rec, const std::vector<TGrantRow>& rows, const std::string& editingUser)
 {
     for (int i = 0; i < PrivilegeDefCount; ++i) {
@@ -158,11 +196,16 @@ void RebuildAcc(TAccRec& rec, const std::vector<TGrantRow>& rows, const std::str
         rec.*PrivilegeDefs[i].Grantor = TSharedName();
     }
     rec.GrantOpt = false;
+    rec.OwnWanted = 0;
+    rec.OptionEdit = -1;
     rec.Grants.clear();
     const TSharedName editing(editingUser);
     for (const TGrantRow& row : rows) {
-        if (const TPrivilegeDef* def = FindPrivilege(row.Letter, rec.ObjType))
-            MergeGrant(rec, *def, row, editing);
+        if (const TPrivilegeDef* def = FindPrivilege(row.Letter, rec.ObjType)) {
+            TGrantRow loaded = row;
+            loaded.Revoking = false;
+            MergeGrant(rec, *def, loaded, editing);
+        }
     }
 }
 
@@ -188,23 +231,59 @@ void SettleAcc(TAccList& list, const std::vector<TRecordRows>& written, const st
         list.Touch(index);
 }
 
+bool DecidedByOwnGrant(const TAccRec& rec, char letter, const std::string& user)
+{
+    return rec.Wants(letter) || rec.Holds(letter, user);
+}
+
+bool MayEdit(const TAccRec& rec, char letter, const std::string& user)
+{
+    if (letter == GrantOptionLetter)
+        return rec.OwnWanted != 0;
+    if (FindPrivilege(letter, rec.ObjType) == nullptr)
+        return false;
+    if (DecidedByOwnGrant(rec, letter, user))
+        return true;
+    // Another grantor's grant shows here; only the menu revokes it in that grantor's name.
+    for (const TGrantRow& row : rec.Grants) {
+        if (row.Letter == letter && !row.Revoking)
+            return false;
+    }
+    return (rec.Grantable & PrivilegeBit(letter)) != 0;
+}
+
 void SetAcc(TAccList& list, int index, char letter, bool value, const std::string& user)
 {
     TAccRec& rec = list.Items(index);
     list.Touch(index);
     if (letter == GrantOptionLetter) {
-        rec.GrantOpt = value;
-        return;
+        // The option goes with the editing user's letters; without one there is nothing to carry it.
+        if (rec.OwnWanted != 0)
+            rec.OptionEdit = value ? 1 : 0;
+    } else if (const std::uint8_t bit = PrivilegeBit(letter); bit != 0 && MayEdit(rec, letter, user)) {
+        if (value)
+            rec.OwnWanted |= bit;
+        else
+            rec.OwnWanted &= static_cast<std::uint8_t>(~bit);
     }
-    const TPrivilegeDef* fields = FindLetter(letter);
-    if (fields == nullptr)
+    RefreshAcc(rec, user);
+}
+
+void RevokeAs(TAccList& list, int index, char letter, const std::string& grantor, bool revoking,
+              const std::string& user)
+{
+    TAccRec& rec = list.Items(index);
+    bool found = false;
+    for (TGrantRow& row : rec.Grants) {
+        if (row.Letter == letter && row.Grantor == grantor && grantor != user) {
+            row.Revoking = revoking;
+            found = true;
+        }
+    }
+    if (!found)
         return;
-    TSharedName& grantor = rec.*fields->Grantor;
-    if ((grantor == user || grantor.empty()) && FindPrivilege(letter, rec.ObjType) != nullptr)
-        rec.*fields->Flag = value;
-    // A letter nobody has granted becomes the editing user's, whether or not it changed.
-    if (grantor.empty())
-        grantor = user;
+    list.Touch(index);
+    RefreshAcc(rec, user);
 }
 
 bool GetAcc(const TAccList& list, int index, char letter)

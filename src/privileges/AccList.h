@@ -71,19 +71,32 @@ TAccRec& AddObject(TAccList& list, const std::string& name, std::int32_t objType
 // objects the list does not hold (system objects), change nothing. Where several grantors granted
 // a letter the record shows the editing user's grant, else the first grantor by name.
 void AddAcc(TAccList& list, const TCatalogRow& row, const std::string& editingUser);
-// Merges a row of a privilege the grid shows (def) into the record, as AddAcc does.
+// Merges a row of a privilege the grid shows (def) into the record, as AddAcc does: a row of the
+// editing user's is a letter the editing user wants.
 void MergeGrant(TAccRec& rec, const TPrivilegeDef& def, const TGrantRow& row, const TSharedName& editingUser);
 // Makes the record what a load of these rows, its object's rows of the grantee, gives.
 void RebuildAcc(TAccRec& rec, const std::vector<TGrantRow>& rows, const std::string& editingUser);
+// Works out what each cell of the record shows from what the editing user wants: a letter the
+// editing user wants shows as theirs; a letter they do not shows another grantor's grant that
+// stays, if any; G shows the editing user's option where they want a letter, else the others'.
+void RefreshAcc(TAccRec& rec, const std::string& editingUser);
 // After an apply: each record written becomes what its rows say, every other record the grid
 // changed goes back to its loaded rows, but for those kept, which keep their edits and stay
 // changed; the list is settled. The list is then what a load would give, as long as nobody else
 // changed the grantee's rows meanwhile.
 void SettleAcc(TAccList& list, const std::vector<TRecordRows>& written, const std::string& editingUser,
                const std::vector<const TAccRec*>& kept = {});
-// Sets one letter on behalf of user: only letters that user granted, or nobody has, change, and
-// only on objects they apply to; G switches the grant option of every object.
+// Whether the editing user's own grant decides the letter: they hold it or want it.
+bool DecidedByOwnGrant(const TAccRec& rec, char letter, const std::string& user);
+// Whether the user may switch the cell: their own letter, or a letter nobody else holds that they
+// may grant; G where they want a letter to carry it.
+bool MayEdit(const TAccRec& rec, char letter, const std::string& user);
+// Sets one letter on behalf of user, under the rules of MayEdit; only letters of kinds they apply
+// to. G sets the grant option of the user's letters.
 void SetAcc(TAccList& list, int index, char letter, bool value, const std::string& user);
+// Marks (or unmarks) another grantor's grants of the letter for revoking in that grantor's name.
+void RevokeAs(TAccList& list, int index, char letter, const std::string& grantor, bool revoking,
+              const std::string& user);
 bool GetAcc(const TAccList& list, int index, char letter);
 // The privilege letter shown in a grid column; the blank outside columns 2..8.
 char ColToPriv(std::int32_t col);

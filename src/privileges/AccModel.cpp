@@ -59,6 +59,8 @@ QVariant TAccModel::headerData(int section, Qt::Orientation orientation, int rol
         return QStringLiteral("object");
     if (section == GrantOptionCol)
         return QStringLiteral("grant option");
+    if (section == UsageCol)
+        return QStringLiteral("usage");
     const TPrivilegeDef* def = FindLetter(ColToPriv(section));
     return def != nullptr ? QString::fromLatin1(def->Name) : QVariant();
 }
@@ -76,9 +78,13 @@ QVariant TAccModel::data(const QModelIndex& index, int role) const
     if (col == IconCol) {
         if (role == KindRole)
             return rec.ObjType;
+        if (role == ViewRole)
+            return rec.IsView;
         if (role == Qt::AccessibleTextRole) {
             const TObjectKind* kind = FindObjectKind(rec.ObjType);
-            return kind != nullptr ? QString::fromLatin1(kind->Name) : QString();
+            return rec.IsView        ? QStringLiteral("view")
+                   : kind != nullptr ? QString::fromLatin1(kind->Name)
+                                     : QString();
         }
         return QVariant();
     }
@@ -99,8 +105,10 @@ QVariant TAccModel::PrivilegeData(const TAccRec& rec, int col, int role) const
     const bool* flag = rec.Flag(letter);
     const bool mark = letter == GrantOptionLetter ? rec.GrantOpt : (flag != nullptr && *flag);
     const std::string grantor = letter == GrantOptionLetter ? std::string() : rec.Grantor(letter)->str();
-    // The grant option is one switch of the connected user's.
-    const bool own = letter == GrantOptionLetter || grantor == connected;
+    // G is the connected user's where their letters carry it; elsewhere it shows another
+    // grantor's option, read-only.
+    const bool own = letter == GrantOptionLetter ? rec.OwnWanted != 0 : grantor == connected;
+    const bool applies = letter == GrantOptionLetter || FindPrivilege(letter, rec.ObjType) != nullptr;
     switch (role) {
     case MarkRole:
         return mark;
@@ -113,14 +121,26 @@ QVariant TAccModel::PrivilegeData(const TAccRec& rec, int col, int role) const
     case PendingRole:
         return IsPending(rec, letter, connected);
     case AppliesRole:
-        return letter == GrantOptionLetter || FindPrivilege(letter, rec.ObjType) != nullptr;
+        return applies;
+    case EditableRole:
+        return MayEdit(rec, letter, connected);
+    case InheritedRole:
+        return !mark && applies && letter != GrantOptionLetter &&
+               std::any_of(rec.Inherited.begin(), rec.Inherited.end(),
+                           [letter](const TInheritedRow& row) { return row.Letter == letter; });
     case Qt::AccessibleTextRole: {
         const char* name = PrivilegeName(col, rec.ObjType);
         if (name == nullptr)
             return QString();
         std::string text = name;
-        text +=
-            mark ? (own ? ": held, yours" : ": held, granted by " + grantor + ", read-only") : ": not held";
+        if (mark)
+            text += own ? ": held, yours" : ": held, granted by " + grantor + ", read-only";
+        else if (PrivilegeData(rec, col, InheritedRole).toBool())
+            text += ": through a role or PUBLIC";
+        else
+            text += ": not held";
+        if (!mark && !MayEdit(rec, letter, connected))
+            text += ", you cannot grant it";
         if (IsPending(rec, letter, connected))
             text += ", changed";
         return TextToQString(text);
@@ -135,28 +155,64 @@ std::string TAccModel::Hint(int row, int col) const
     if (!HasRecord(row))
         return std::string();
     const TAccRec& rec = m_list.Items(row);
+    const std::string& connected = m_session.ConnectedUser;
     const TObjectKind* kind = FindObjectKind(rec.ObjType);
-    if (col == IconCol || col == NameCol)
-        return rec.ObjName + (kind != nullptr ? std::string(" (") + kind->Name + ")" : std::string());
+    if (col == IconCol || col == NameCol) {
+        const char* kindName = rec.IsView ? "view" : kind != nullptr ? kind->Name : nullptr;
+        return rec.ObjName + (kindName != nullptr ? std::string(" (") + kindName + ")" : std::string());
+    }
     if (col < FirstPrivilegeCol || col > LastPrivilegeCol)
         return std::string();
-    const char letter = ColToPriv(col);
-    std::string hint;
-    for (const TGrantRow& grant : rec.Grants) {
-        if (letter == GrantOptionLetter ? !grant.GrantOption : grant.Letter != letter)
-            continue;
-        hint += "\n";
-        if (letter == GrantOptionLetter)
-            hint += FindPrivilege(grant.Letter, rec.ObjType)->Name + std::string(", ");
-        hint += "granted by " + grant.Grantor.str();
-        if (letter != GrantOptionLetter && grant.GrantOption)
-            hint += " with grant option";
-        if (!grant.Field.empty())
-            hint += ", column " + grant.Field.str();
-    }
     const char* name = PrivilegeName(col, rec.ObjType);
     if (name == nullptr)
         return std::string();
+    const char letter = ColToPriv(col);
+    std::string hint;
+    auto line = [&hint](const std::string& text) { hint += "\n" + text; };
+    for (const TGrantRow& grant : rec.Grants) {
+        if (letter == GrantOptionLetter ? !grant.GrantOption : grant.Letter != letter)
+            continue;
+        std::string text;
+        if (letter == GrantOptionLetter)
+            text += FindPrivilege(grant.Letter, rec.ObjType)->Name + std::string(", ");
+        text += "granted by " + grant.Grantor.str();
+        if (letter != GrantOptionLetter && grant.GrantOption)
+            text += " with grant option";
+        if (!grant.Field.empty())
+            text += ", column " + grant.Field.str();
+        if (letter != GrantOptionLetter && grant.Revoking)
+            text += ", to be revoked as " + grant.Grantor.str();
+        else if (letter != GrantOptionLetter && grant.Grantor == connected && !rec.Wants(letter))
+            text += ", to be revoked";
+        line(text);
+    }
+    if (letter == GrantOptionLetter) {
+        if (rec.OwnWanted == 0 && rec.GrantOpt)
+            line("read-only: another grantor's option");
+        else if (rec.OptionEdit >= 0 && rec.OwnWanted != 0)
+            line(rec.OptionEdit == 1 ? "to be given to your letters" : "to be taken from your letters");
+        return name + (hint.empty() ? std::string() : ":" + hint);
+    }
+    if (rec.Wants(letter) && !rec.Holds(letter, connected))
+        line("to be granted by " + connected +
+             (rec.WantsOption(letter, connected) ? " with grant option" : ""));
+    else if (rec.Wants(letter) && IsPending(rec, letter, connected))
+        line(rec.WantsOption(letter, connected) ? "grant option to be given"
+                                                : "grant option to be taken away");
+    for (const TInheritedRow& through : rec.Inherited) {
+        if (through.Letter == letter)
+            line(through.Role ? "through the role " + through.Source.str() : std::string("through PUBLIC"));
+    }
+    if (!DecidedByOwnGrant(rec, letter, connected)) {
+        const bool others = std::any_of(rec.Grants.begin(), rec.Grants.end(), [&](const TGrantRow& grant) {
+            return grant.Letter == letter && !grant.Revoking;
+        });
+        if (others)
+            line(m_session.Administrator ? "read-only; the menu revokes it in its grantor's name"
+                                         : "read-only: another grantor's grant");
+        else if ((rec.Grantable & PrivilegeBit(letter)) == 0)
+            line("you hold no grant option for it, so you cannot grant it");
+    }
     return name + (hint.empty() ? std::string() : ":" + hint);
 }
 
@@ -177,7 +233,40 @@ void TAccModel::Toggle(int row, int col)
 {
     if (!HasRecord(row) || col < FirstPrivilegeCol || col > LastPrivilegeCol)
         return;
-    SetPrivilege(row, col, !GetAcc(m_list, row, ColToPriv(col)));
+    const TAccRec& rec = m_list.Items(row);
+    const char letter = ColToPriv(col);
+    if (letter == GrantOptionLetter)
+        SetPrivilege(row, col, !rec.GrantOpt);
+    else if (DecidedByOwnGrant(rec, letter, m_session.ConnectedUser))
+        SetPrivilege(row, col, !rec.Wants(letter));
+    else
+        SetPrivilege(row, col, !GetAcc(m_list, row, letter));
+}
+
+std::vector<std::pair<std::string, bool>> TAccModel::OtherGrantors(int row, int col) const
+{
+    std::vector<std::pair<std::string, bool>> grantors;
+    const char letter = ColToPriv(col);
+    if (!HasRecord(row) || letter == GrantOptionLetter || letter == NoPriv)
+        return grantors;
+    for (const TGrantRow& grant : m_list.Items(row).Grants) {
+        if (grant.Letter != letter || grant.Grantor == m_session.ConnectedUser)
+            continue;
+        const auto known = std::find_if(grantors.begin(), grantors.end(), [&](const auto& entry) {
+            return entry.first == grant.Grantor.str();
+        });
+        if (known == grantors.end())
+            grantors.emplace_back(grant.Grantor.str(), grant.Revoking);
+    }
+    return grantors;
+}
+
+void TAccModel::SetRevokeAs(int row, int col, const std::string& grantor, bool revoking)
+{
+    if (!HasRecord(row))
+        return;
+    RevokeAs(m_list, row, ColToPriv(col), grantor, revoking, m_session.ConnectedUser);
+    RowChanged(row);
 }
 
 void TAccModel::SetPrivileges(int left, int top, int right, int bottom, bool value)

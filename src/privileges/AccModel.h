@@ -5,10 +5,14 @@
 
 #include <QAbstractTableModel>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 // The grid's model: one row per record of the list (never fewer than one, as the classic grid has
 // it: an empty list shows one blank row), one column per grid column (kind, name, S, I, U, D, R, X,
-// G). It answers what each cell means for the connected user of the session; the view only paints
-// those answers. Edits go through SetAcc under the connected user, and only through here.
+// USAGE, G). It answers what each cell means for the connected user of the session; the view only
+// paints those answers. Edits go through SetAcc under the connected user, and only through here.
 class TAccModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -31,6 +35,13 @@ public:
         PendingRole,
         // Privilege columns: the privilege exists for objects of this kind.
         AppliesRole,
+        // Privilege columns: the connected user may switch the cell (MayEdit).
+        EditableRole,
+        // Privilege columns: no direct grant shows, but the grantee has the privilege through a role
+        // or PUBLIC.
+        InheritedRole,
+        // Column 0: whether the relation is a view.
+        ViewRole,
     };
 
     TAccModel(TAccList& list, const TSessionRecord& session, QObject* parent = nullptr);
@@ -49,8 +60,15 @@ public:
 
     // Sets the privilege of a cell under the model's rules (SetAcc), as the connected user.
     void SetPrivilege(int row, int col, bool value);
-    // Switches the privilege of a cell.
+    // Switches the privilege of a cell: the connected user's own grant where it decides the cell;
+    // an empty cell the connected user may grant; never another grantor's grant.
     void Toggle(int row, int col);
+    // The other grantors whose grant shows in a letter's cell, each with whether it is marked for
+    // revoking in that grantor's name.
+    std::vector<std::pair<std::string, bool>> OtherGrantors(int row, int col) const;
+    // Marks another grantor's grant of a cell's letter for revoking in that grantor's name, or
+    // takes the mark away.
+    void SetRevokeAs(int row, int col, const std::string& grantor, bool revoking);
     // Sets every privilege of the cells, column by column; rows without a record are left out.
     void SetPrivileges(int left, int top, int right, int bottom, bool value);
 

@@ -21,6 +21,24 @@ bool TAccRec::LoadedGrantOption() const
     return false;
 }
 
+bool TAccRec::HoldsWithOption(char letter, const std::string& grantor) const
+{
+    for (const TGrantRow& row : Grants) {
+        if (row.Letter == letter && row.GrantOption && row.Grantor == grantor)
+            return true;
+    }
+    return false;
+}
+
+bool TAccRec::WantsOption(char letter, const std::string& connectedUser) const
+{
+    if (!Wants(letter))
+        return false;
+    if (OptionEdit >= 0)
+        return OptionEdit == 1;
+    return HoldsWithOption(letter, connectedUser);
+}
+
 bool TAccRec::Holds(char letter, const std::string& grantor) const
 {
     for (const TGrantRow& row : Grants) {

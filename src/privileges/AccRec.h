@@ -13,38 +13,66 @@ struct TGrantRow
     TSharedName Grantor;
     // The column of a column-level grant; empty for the whole object.
     TSharedName Field;
-    // The grid's letter (S, I, U, D, R or X).
+    // The grid's letter (S, I, U, D, R, X or A).
     char Letter = NoPriv;
     bool GrantOption = false;
+    // Another grantor's grant that the connected user revokes in that grantor's name (GRANTED BY).
+    bool Revoking = false;
 };
 
-// One object's privileges of the managed grantee. Each letter shows one grantor: the editing
-// user's own grant where there is one, else another grantor's; every row read stays in Grants,
-// as loaded, for the hints, the column marks and the change writer. Flags and grantors come in
-// the catalog reader's merge order: S, I, D, U, R, X, G.
+// A privilege the managed grantee has without holding it: through a role it holds, or through
+// PUBLIC. Shown, never written.
+struct TInheritedRow
+{
+    char Letter = NoPriv;
+    // The role, or PUBLIC.
+    TSharedName Source;
+    bool Role = false;
+};
+
+// One object's privileges of the managed grantee. Each letter's flag and grantor are what its cell
+// shows: the connected user's grant where the connected user wants it, else another grantor's that
+// stays, else nothing. What the connected user wants is OwnWanted (a bit a letter, PrivilegeBit),
+// with the grant option as OptionEdit says; another grantor's grant to revoke in that grantor's
+// name is marked in its row (Revoking). Every row read stays in Grants, as loaded, for the hints,
+// the column marks and the change writer. Flags and grantors come in the catalog reader's merge
+// order: S, I, D, U, R, X, A, G.
 struct TAccRec
 {
     std::string ObjName;
     std::int32_t ObjType = ObjTypeRelation;
+    // A relation that is a view (its type code is a table's).
+    bool IsView = false;
     bool Sel = false;
     bool Ins = false;
     bool Del = false;
     bool Upd = false;
     bool Ref = false;
     bool Exe = false;
-    // On when any row of the object, whoever granted it, carries the grant option.
+    bool Usg = false;
+    // What the G cell shows: whether the connected user's letters carry the grant option, or,
+    // where the connected user holds no letter, whether another grantor's rows do.
     bool GrantOpt = false;
+    // The letters the connected user wants to hold after apply.
+    std::uint8_t OwnWanted = 0;
+    // The connected user's grant option as edited: -1 each letter as loaded, 0 none, 1 all.
+    std::int8_t OptionEdit = -1;
+    // The letters the connected user may grant here (the grant option, or administrator).
+    std::uint8_t Grantable = AllPrivilegeBits;
     TSharedName SelGrantor;
     TSharedName InsGrantor;
     TSharedName DelGrantor;
     TSharedName UpdGrantor;
     TSharedName RefGrantor;
     TSharedName ExeGrantor;
+    TSharedName UsgGrantor;
     TSharedName GrantOptGrantor; // never written or read; kept for the record's shape
 
     std::vector<TGrantRow> Grants;
+    // What the grantee has through its roles and PUBLIC, by letter.
+    std::vector<TInheritedRow> Inherited;
 
-    // The flag and grantor of one of S, I, U, D, R, X; null for any other letter.
+    // The flag and grantor of one of S, I, U, D, R, X, A; null for any other letter.
     bool* Flag(char letter);
     const bool* Flag(char letter) const { return const_cast<TAccRec*>(this)->Flag(letter); }
     TSharedName* Grantor(char letter);
@@ -52,6 +80,12 @@ struct TAccRec
 
     // As loaded: whether any row carries the grant option.
     bool LoadedGrantOption() const;
+    // As loaded: whether the grantor's rows of the letter carry the grant option.
+    bool HoldsWithOption(char letter, const std::string& grantor) const;
+    // Whether the connected user wants the letter after apply.
+    bool Wants(char letter) const { return (OwnWanted & PrivilegeBit(letter)) != 0; }
+    // Whether the connected user's grant of the letter should carry the grant option after apply.
+    bool WantsOption(char letter, const std::string& connectedUser) const;
     // As loaded: whether the user holds the letter from that grantor, on the object or a column.
     bool Holds(char letter, const std::string& grantor) const;
     // The columns of the grantor's column-level grants of the letter when that grantor has no

@@ -1,5 +1,6 @@
 #include "privileges/CatalogReader.h"
 
+#include "engine/session/DBEngineError.h"
 #include "engine/session/Session.h"
 #include "engine/text/AsciiText.h"
 #include "engine/text/SqlQuote.h"
@@ -64,6 +65,52 @@ std::vector<std::string> UsersStatement(const std::string& after)
     }
     lines.push_back("from names n where n.name is not null");
     return lines;
+}
+
+// Whether the database has an object of the grantee kind (not a user) named exactly so.
+bool HasObject(const std::string& alias, const TGranteeKind& kind, const std::string& name)
+{
+    TxQueryPtr query = OpenQuery(AliasScript(
+        {"select count(*) from " + std::string(kind.Holder) + " = " + QuoteSqlLiteral(name)}, alias));
+    return query->Fields(0).AsInteger() > 0;
+}
+
+// See TGranteeCheck::UserKnown.
+TGranteeCheck::TUserKnown UserKnown(const std::string& alias, const std::string& name)
+{
+    const std::string literal = QuoteSqlLiteral(name);
+    TxQueryPtr held = OpenQuery(
+        AliasScript({"select iif(exists (select 1 from rdb$user_privileges where rdb$user = " + literal +
+                         " and rdb$user_type = " + std::to_string(GranteeUser) + "), 1, 0),",
+                     "rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') from rdb$database"},
+                    alias));
+    if (name == "PUBLIC" || held->Fields(0).AsInteger() > 0)
+        return TGranteeCheck::ukKnown;
+    // An embedded engine reads SEC$USERS from the local server's security database, which it
+    // then holds: the server would refuse every login meanwhile.
+    if (held->Fields(1).IsNull())
+        return TGranteeCheck::ukCannotTell;
+    bool listed = false, seesOthers = false;
+    try {
+        // Some users are shown only themselves: a list of the connected user alone is the whole
+        // list only for SYSDBA.
+        TxQueryPtr users = OpenQuery(
+            AliasScript({"select (select count(*) from sec$users where sec$user_name = " + literal + "),",
+                         "iif(current_user = 'SYSDBA' or exists (select 1 from sec$users where sec$user_name "
+                         "<> current_user),",
+                         "1, 0) from rdb$database"},
+                        alias));
+        listed = users->Fields(0).AsInteger() > 0;
+        seesOthers = users->Fields(1).AsInteger() > 0;
+    } catch (const EDBEngineError& e) {
+        if (e.ConnectionLost())
+            throw;
+        return TGranteeCheck::ukCannotTell;
+    }
+    if (listed)
+        return TGranteeCheck::ukKnown;
+    return seesOthers && TCatalogReader(alias).IsAdministrator() ? TGranteeCheck::ukUnknown
+                                                                 : TGranteeCheck::ukCannotTell;
 }
 
 } // namespace
@@ -140,19 +187,29 @@ void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees) const
     }
 }
 
-TGrantee TCatalogReader::ShownGrantee(const std::string& shown) const
+TGranteeCheck TCatalogReader::CheckTypedGrantee(const TTypedGrantee& typed) const
 {
-    std::int32_t kind = GranteeUser;
-    bool kindGiven = false;
-    const std::string name = TypedName(SplitGranteeKind(shown, kind, kindGiven));
-    return kindGiven ? TGrantee{name, kind} : TypedGrantee(name);
-}
-
-TGrantee TCatalogReader::TypedGrantee(const std::string& name) const
-{
-    TxQueryPtr query = OpenQuery(AliasScript(
-        {"select count(*) from rdb$roles where rdb$role_name = " + QuoteSqlLiteral(name)}, m_alias));
-    return TGrantee{name, query->Fields(0).AsInteger() > 0 ? GranteeRole : GranteeUser};
+    TGranteeCheck check;
+    check.Grantee = TGrantee{typed.Name, typed.Kind};
+    const TGranteeKind* kind = FindGranteeKind(typed.Kind);
+    if (!typed.Error.empty() || typed.Name.empty() || kind == nullptr) {
+        check.Error = !typed.Error.empty() ? typed.Error
+                      : typed.Name.empty() ? "No name was given."
+                                           : "No such kind of grantee.";
+        return check;
+    }
+    if (!typed.KindGiven)
+        // A bare name is the role of that name where there is one, else a user.
+        check.Grantee.Kind =
+            HasObject(m_alias, *FindGranteeKind(GranteeRole), typed.Name) ? GranteeRole : GranteeUser;
+    else if (kind->Holder != nullptr && !HasObject(m_alias, *kind, typed.Name)) {
+        check.Error =
+            "No " + GranteeKindWord(kind->Code) + " " + TypedNameOf(typed.Name) + " exists in this database.";
+        return check;
+    }
+    check.UserKnown =
+        check.Grantee.Kind == GranteeUser ? UserKnown(m_alias, typed.Name) : TGranteeCheck::ukKnown;
+    return check;
 }
 
 std::vector<std::string> TCatalogReader::ObjectsStatement()
@@ -183,12 +240,14 @@ void TCatalogReader::LoadObjects(TAccList& list) const
     {
         std::vector<std::string> Names;
         std::vector<std::int32_t> Types;
+        std::vector<bool> Views;
     };
     std::vector<TGroup> groups;
     {
         TxQueryPtr objects = OpenForwardQuery(AliasScript(ObjectsStatement(), m_alias));
         TField& type = objects->Fields(0);
         TField& name = objects->Fields(1);
+        TField& view = objects->Fields(2);
         for (; !objects->Eof(); objects->Next()) {
             const TObjectKind* kind = FindObjectKind(type.AsInteger());
             if (groups.size() <= static_cast<std::size_t>(kind->Group))
@@ -196,12 +255,13 @@ void TCatalogReader::LoadObjects(TAccList& list) const
             TGroup& group = groups[static_cast<std::size_t>(kind->Group)];
             group.Names.emplace_back(name.TextView());
             group.Types.push_back(kind->Code);
+            group.Views.push_back(view.AsInteger() != 0);
         }
     }
     for (TGroup& group : groups) {
         // Each catalog object is listed once: no look-up before appending.
         for (const std::size_t at : SortedOrder(group.Names))
-            list.Append(std::move(group.Names[at]), group.Types[at]);
+            list.Append(std::move(group.Names[at]), group.Types[at]).IsView = group.Views[at];
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TQuery;
+struct TTypedGrantee;
 
 // The columns of RDB$USER_PRIVILEGES that every privilege row is read with, in this order.
 extern const char* const PrivilegeRowColumns;
@@ -24,6 +25,26 @@ using TPrivilegeRowHandler = std::function<void(std::string_view object, std::in
                                                 const TPrivilegeDef& def, const TGrantRow& row)>;
 // Reads the rest of a query selecting PrivilegeRowColumns, handing on the rows the grid shows.
 void ReadPrivilegeRows(TQuery& query, const TPrivilegeRowHandler& onRow);
+
+// What a typed grantee is in a database (see TCatalogReader::CheckTypedGrantee).
+struct TGranteeCheck
+{
+    TGrantee Grantee;
+    // Why the text names no grantee of the database; empty when it does.
+    std::string Error;
+    // Whether the server knows a user of that name: users live in its security database, so a
+    // name nobody created is only a typo. Known when it is PUBLIC, holds privileges in this
+    // database or SEC$USERS lists it; unknown when SEC$USERS, readable in full (to SYSDBA, the
+    // database's owner and RDB$ADMIN), does not; cannot tell otherwise: others see only themselves
+    // there, reading it may fail, and an embedded connection does not read it. Known as well for
+    // a grantee of another kind, which exists.
+    enum TUserKnown
+    {
+        ukKnown,
+        ukUnknown,
+        ukCannotTell
+    } UserKnown = ukCannotTell;
+};
 
 // Reads which aliases, grantees, objects and privileges exist. Every statement goes through the
 // query service to the alias's database; nothing here changes the database. The window's
@@ -41,11 +62,10 @@ public:
     std::string GetLoginUser() const;
     // Every grantee of a kind the editor can write to, each once per kind, by name, then kind.
     void LoadUsers(std::vector<TGrantee>& grantees) const;
-    // A name the administrator typed: the role of that name if the database has one, else a user.
-    TGrantee TypedGrantee(const std::string& name) const;
-    // A grantee as TypedForm writes it, or as typed with its kind ("GET_X (procedure)"); one
-    // without a kind is taken as TypedGrantee takes it.
-    TGrantee ShownGrantee(const std::string& shown) const;
+    // The grantee a typed text names in this database. A kind given must name an existing object
+    // of that kind (a role given, an existing role); a name without a kind is the role of that
+    // name when there is one, else a user. Names are compared exactly.
+    TGranteeCheck CheckTypedGrantee(const TTypedGrantee& typed) const;
     // Empties the list and fills it with one bare record per object the grid edits, in groups:
     // relations, then procedures, functions and packages, then sequences and exceptions, each
     // group sorted by name without regard to case (both names of a case pair stay).
@@ -53,6 +73,17 @@ public:
     // LoadObjects, then merges the grantee's privilege rows on those objects, with the editing
     // user's grants shown first. Returns the number of records.
     int LoadPrivileges(const TGrantee& grantee, const std::string& editingUser, TAccList& list) const;
+
+    // Whether the connected user may grant anything and revoke in anybody's name (GRANTED BY):
+    // SYSDBA, the database's owner, or the RDB$ADMIN role in use.
+    bool IsAdministrator() const;
+    // Sets each record's Grantable to the letters the connected user holds with the grant option
+    // on the whole object, which are all they may grant (an administrator may grant all: leave
+    // the records as loaded then).
+    void LoadGrantable(TAccList& list, const std::string& connectedUser) const;
+    // Sets each record's Inherited to what a user grantee has through the roles it holds and
+    // through PUBLIC.
+    void LoadInherited(TAccList& list, const TGrantee& grantee) const;
 
     // The lines of the statements LoadObjects and LoadPrivileges run: the objects as (type code,
     // name), and the grantee's rows as PrivilegeRowColumns.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
@@ -44,33 +45,56 @@ std::vector<TGrantRow> RowsOf(const std::vector<TGrantRow>& rows, char letter, c
     return result;
 }
 
-// What the connected user's marks ask of one privilege of a record.
+// What the connected user's edits ask of one privilege of a record.
 struct TLetterChange
 {
     const TPrivilegeDef* Def;
+    // Whether the connected user should hold it after apply.
     bool Wanted;
+    // Whether its grant option changes on the grants the connected user keeps.
+    bool OptionChanged;
+    // Whether another grantor's grant of it is revoked in that grantor's name.
+    bool RevokedAs;
     bool Changed;
 };
 
-// Whether the connected user should hold the privilege after apply, who holds it now as given.
-bool Wanted(const TAccRec& rec, const TPrivilegeDef& def, bool held, const std::string& connected)
+// Whether the connected user's rows of the letter carry another option than they should.
+bool OptionChanges(const TAccRec& rec, char letter, const std::string& connected)
 {
-    // A cell showing another grantor's mark says nothing about the connected user's grant, which it
-    // would show first if there were one.
-    return rec.*def.Grantor == connected ? rec.*def.Flag : held;
+    if (rec.OptionEdit < 0 || !rec.Wants(letter))
+        return false;
+    for (const TGrantRow& row : rec.Grants) {
+        if (row.Letter == letter && row.Grantor == connected && row.GrantOption != (rec.OptionEdit == 1))
+            return true;
+    }
+    return false;
+}
+
+bool RevokedAs(const TAccRec& rec, char letter)
+{
+    for (const TGrantRow& row : rec.Grants) {
+        if (row.Letter == letter && row.Revoking)
+            return true;
+    }
+    return false;
+}
+
+TLetterChange LetterChange(const TAccRec& rec, const TPrivilegeDef& def, const std::string& connected)
+{
+    const bool held = rec.Holds(def.Letter, connected);
+    const bool wanted = rec.Wants(def.Letter);
+    const bool option = held && OptionChanges(rec, def.Letter, connected);
+    const bool revokedAs = RevokedAs(rec, def.Letter);
+    return TLetterChange{&def, wanted, option, revokedAs, wanted != held || option || revokedAs};
 }
 
 std::vector<TLetterChange> LetterChanges(const TAccRec& rec, const std::string& connected)
 {
     std::vector<TLetterChange> changes;
-    const bool optionChanged = rec.GrantOpt != rec.LoadedGrantOption();
     for (int i = 0; i < PrivilegeDefCount; ++i) {
         const TPrivilegeDef& def = PrivilegeDefs[i];
-        if (!AppliesTo(def, rec.ObjType))
-            continue;
-        const bool held = rec.Holds(def.Letter, connected);
-        const bool wanted = Wanted(rec, def, held, connected);
-        changes.push_back(TLetterChange{&def, wanted, wanted != held || (wanted && optionChanged)});
+        if (AppliesTo(def, rec.ObjType))
+            changes.push_back(LetterChange(rec, def, connected));
     }
     return changes;
 }
@@ -112,10 +136,12 @@ public:
         out.push_back(GrantStatement(def, columns, m_object, m_grantee, option, m_grantor));
     }
 
+    // Of the connected user's grants, or of another grantor's in that grantor's name.
     void Revoke(const TPrivilegeDef& def, const std::vector<std::string>& columns, bool optionOnly,
-                std::vector<std::string>& out) const
+                std::vector<std::string>& out, const std::string& asGrantor = std::string()) const
     {
-        out.push_back(RevokeStatement(def, columns, m_object, m_grantee, optionOnly, m_grantor));
+        out.push_back(RevokeStatement(def, columns, m_object, m_grantee, optionOnly,
+                                      asGrantor.empty() ? m_grantor : asGrantor));
     }
 
 private:
@@ -132,8 +158,6 @@ std::vector<TGrantRow> PlanLetter(const TAccRec& rec, const TLetterChange& chang
                                   const std::string& connected, std::vector<std::string>& statements)
 {
     const TPrivilegeDef& def = *change.Def;
-    if (!change.Changed)
-        return current;
     if (!change.Wanted) {
         // On the whole object it takes the column-level rows of the letter with it.
         if (!current.empty())
@@ -141,19 +165,22 @@ std::vector<TGrantRow> PlanLetter(const TAccRec& rec, const TLetterChange& chang
         return {};
     }
     if (current.empty()) {
-        builder.Grant(def, {}, rec.GrantOpt, statements);
-        return {TGrantRow{connected, TSharedName(), def.Letter, rec.GrantOpt}};
+        // A letter switched on carries the option only where G was switched on with it.
+        const bool option = rec.OptionEdit == 1;
+        builder.Grant(def, {}, option, statements);
+        return {TGrantRow{connected, TSharedName(), def.Letter, option}};
     }
-    if (rec.GrantOpt == rec.LoadedGrantOption())
+    if (!change.OptionChanged)
         return current;
     // Only the grant option changes; every grant keeps its shape.
+    const bool option = rec.OptionEdit == 1;
     bool whole = false;
     std::vector<std::string> columns;
     std::vector<TGrantRow> expected = current;
     for (TGrantRow& row : expected) {
-        if (row.GrantOption == rec.GrantOpt)
+        if (row.GrantOption == option)
             continue;
-        row.GrantOption = rec.GrantOpt;
+        row.GrantOption = option;
         if (row.Field.empty())
             whole = true;
         else
@@ -163,7 +190,7 @@ std::vector<TGrantRow> PlanLetter(const TAccRec& rec, const TLetterChange& chang
         if (onColumns ? columns.empty() : !whole)
             continue;
         const std::vector<std::string>& these = onColumns ? columns : std::vector<std::string>();
-        if (rec.GrantOpt)
+        if (option)
             builder.Grant(def, these, true, statements);
         else
             builder.Revoke(def, these, true, statements);
@@ -174,10 +201,30 @@ std::vector<TGrantRow> PlanLetter(const TAccRec& rec, const TLetterChange& chang
 TObjectPlan PlanObject(const TAccRec& rec, const std::vector<TGrantRow>& current, const TGrantee& grantee,
                        const std::string& connected, bool nameGrantor)
 {
-    TObjectPlan plan{&rec, {}, RowsOf(current, NoPriv, connected, false)};
+    TObjectPlan plan{&rec, {}, {}};
     const TStatementBuilder builder(rec, grantee, connected, nameGrantor);
     for (const TLetterChange& change : LetterChanges(rec, connected)) {
-        const std::vector<TGrantRow> own = RowsOf(current, change.Def->Letter, connected, true);
+        const char letter = change.Def->Letter;
+        // Other grantors' grants stay, but those revoked in their grantors' names.
+        std::vector<std::string> revokedAs;
+        for (const TGrantRow& row : RowsOf(current, letter, connected, false)) {
+            const bool revoking =
+                std::any_of(rec.Grants.begin(), rec.Grants.end(), [&](const TGrantRow& mark) {
+                    return mark.Revoking && mark.Letter == letter && mark.Grantor == row.Grantor;
+                });
+            if (!revoking)
+                plan.Expected.push_back(row);
+            else if (std::find(revokedAs.begin(), revokedAs.end(), row.Grantor.str()) == revokedAs.end())
+                revokedAs.push_back(row.Grantor);
+        }
+        for (const std::string& grantor : revokedAs)
+            builder.Revoke(*change.Def, {}, false, plan.Statements, grantor);
+        const std::vector<TGrantRow> own = RowsOf(current, letter, connected, true);
+        if (!change.Changed || (!change.Wanted && own.empty()) ||
+            (change.Wanted && !own.empty() && !change.OptionChanged)) {
+            plan.Expected.insert(plan.Expected.end(), own.begin(), own.end());
+            continue;
+        }
         for (TGrantRow& row : PlanLetter(rec, change, own, builder, connected, plan.Statements))
             plan.Expected.push_back(std::move(row));
     }
@@ -230,6 +277,74 @@ TRowsByObject ReadRows(const std::string& alias, const std::vector<const TAccRec
     return rows;
 }
 
+// Every grantee's rows on the given objects, sorted: to see what statements took away.
+std::vector<TCascadeRow> ReadAllRows(const std::string& alias, const std::vector<const TAccRec*>& objects)
+{
+    std::set<TObjectKey> keys;
+    for (const TAccRec* rec : objects)
+        keys.insert(KeyOf(*rec));
+    std::vector<TCascadeRow> rows;
+    ForEachNameBatch(NamesOf(objects), [&](const std::string& in) {
+        TxQueryPtr query = OpenForwardQuery(AliasScript(
+            {"select rdb$user, rdb$user_type, rdb$relation_name, rdb$object_type, rdb$grantor, "
+             "rdb$privilege,",
+             "rdb$grant_option, rdb$field_name from rdb$user_privileges where rdb$relation_name in " + in},
+            alias));
+        for (; !query->Eof(); query->Next()) {
+            TCascadeRow row;
+            row.Object = query->Fields(2).AsString();
+            row.ObjType = query->Fields(3).AsInteger();
+            if (keys.count({row.ObjType, row.Object}) == 0)
+                continue;
+            const std::string letter = query->Fields(5).AsString();
+            const TPrivilegeDef* def = FindCatalogPrivilege(letter.empty() ? NoPriv : letter[0], row.ObjType);
+            if (def == nullptr)
+                continue;
+            row.Grantee = TGrantee{query->Fields(0).AsString(), query->Fields(1).AsInteger()};
+            row.Letter = def->Letter;
+            row.Grantor = query->Fields(4).IsNull() ? SystemGrantor : query->Fields(4).AsString();
+            row.GrantOption = query->Fields(6).AsInteger() == 1;
+            row.Field = query->Fields(7).AsString();
+            rows.push_back(std::move(row));
+        }
+    });
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The rows of before that after lacks, but the grantee's own: what statements took away with them.
+std::vector<TCascadeRow> Removed(const std::vector<TCascadeRow>& before,
+                                 const std::vector<TCascadeRow>& after, const TGrantee& grantee)
+{
+    std::vector<TCascadeRow> gone;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+    gone.erase(std::remove_if(gone.begin(), gone.end(),
+                              [&](const TCascadeRow& row) { return row.Grantee == grantee; }),
+               gone.end());
+    return gone;
+}
+
+// A name in a comment or a message: control characters written out, so that nothing ends the line.
+std::string ShownNameInLine(const std::string& name)
+{
+    std::string shown;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == '\n')
+            shown += "\\n";
+        else if (u == '\r')
+            shown += "\\r";
+        else if (u == '\t')
+            shown += "\\t";
+        else if (u < 0x20 || u == 0x7F) {
+            static const char digits[] = "0123456789ABCDEF";
+            shown += std::string("\\x") + digits[u >> 4] + digits[u & 15];
+        } else
+            shown += c;
+    }
+    return shown;
+}
+
 // ChangedRecords by index, as the apply result names them.
 std::vector<int> ChangedIndexes(const TAccList& list, const std::string& connected)
 {
@@ -250,6 +365,42 @@ std::vector<const TAccRec*> RecordsAt(const TAccList& list, const std::vector<in
 }
 
 } // namespace
+
+std::string ShownName(const std::string& name)
+{
+    return ShownNameInLine(name);
+}
+
+bool TCascadeRow::operator<(const TCascadeRow& other) const
+{
+    return std::tie(Object, ObjType, Grantee.Name, Grantee.Kind, Letter, Grantor, Field, GrantOption) <
+           std::tie(other.Object, other.ObjType, other.Grantee.Name, other.Grantee.Kind, other.Letter,
+                    other.Grantor, other.Field, other.GrantOption);
+}
+
+bool TCascadeRow::operator==(const TCascadeRow& other) const
+{
+    return !(*this < other) && !(other < *this);
+}
+
+std::string DescribeCascade(const TCascadeRow& row)
+{
+    const TPrivilegeDef* def = FindPrivilege(row.Letter, row.ObjType);
+    const TObjectKind* kind = FindObjectKind(row.ObjType);
+    const TGranteeKind* grantee = FindGranteeKind(row.Grantee.Kind);
+    std::string text =
+        std::string(def != nullptr ? def->Name : "?") +
+        (row.Field.empty() ? std::string() : " (" + ShownName(row.Field) + ")") + " on " +
+        (row.ObjType == ObjTypeRelation || kind == nullptr ? std::string() : std::string(kind->Name) + " ") +
+        ShownName(row.Object) + " to ";
+    if (row.Grantee.Kind == GranteeUser && row.Grantee.Name == "PUBLIC")
+        text += "PUBLIC";
+    else
+        text += std::string("the ") +
+                (grantee != nullptr && *grantee->Label != '\0' ? grantee->Label : "user") + " " +
+                ShownName(row.Grantee.Name);
+    return text + (row.GrantOption ? " with grant option" : "") + ", granted by " + ShownName(row.Grantor);
+}
 
 std::vector<std::string> TChangePlan::Statements() const
 {
@@ -305,30 +456,31 @@ std::string PlanDifferences(const TObjectPlan& plan, const std::vector<TGrantRow
 bool IsPending(const TAccRec& rec, char letter, const std::string& connectedUser)
 {
     if (letter == GrantOptionLetter) {
-        if (rec.GrantOpt == rec.LoadedGrantOption())
+        if (rec.OptionEdit < 0)
             return false;
         // The option is written with the letters the user keeps or gets; alone it writes nothing.
-        for (const TLetterChange& change : LetterChanges(rec, connectedUser)) {
-            if (change.Wanted)
+        for (int i = 0; i < PrivilegeDefCount; ++i) {
+            const TPrivilegeDef& def = PrivilegeDefs[i];
+            if (!AppliesTo(def, rec.ObjType) || !rec.Wants(def.Letter))
+                continue;
+            const bool held = rec.Holds(def.Letter, connectedUser);
+            if (held ? OptionChanges(rec, def.Letter, connectedUser) : rec.OptionEdit == 1)
                 return true;
         }
         return false;
     }
     // Asked for every cell painted: only this letter is worked out.
     const TPrivilegeDef* def = FindPrivilege(letter, rec.ObjType);
-    if (def == nullptr)
-        return false;
-    const bool held = rec.Holds(letter, connectedUser);
-    return Wanted(rec, *def, held, connectedUser) != held;
+    return def != nullptr && LetterChange(rec, *def, connectedUser).Changed;
 }
 
 std::vector<const TAccRec*> TChangeWriter::Revoked(const TAccList& list, const std::string& connectedUser)
 {
     std::vector<const TAccRec*> revoked;
     for (const TAccRec* rec : ChangedRecords(list, connectedUser)) {
-        const bool optionDropped = !rec->GrantOpt && rec->LoadedGrantOption();
         for (const TLetterChange& change : LetterChanges(*rec, connectedUser)) {
-            if (change.Changed && (!change.Wanted || optionDropped)) {
+            const bool optionDropped = change.OptionChanged && rec->OptionEdit == 0;
+            if (change.Changed && (!change.Wanted || optionDropped || change.RevokedAs)) {
                 revoked.push_back(rec);
                 break;
             }
@@ -354,13 +506,7 @@ bool TChangeWriter::HasGranted(const std::string& user, const std::vector<const 
 
 bool TChangeWriter::MayNameGrantor() const
 {
-    // Firebird 3 lets only these use GRANTED BY; the owner of the database is RDB$DATABASE's.
-    TxQueryPtr query =
-        OpenQuery(AliasScript({"select count(*) from rdb$relations",
-                               "where rdb$relation_name = 'RDB$DATABASE' and (current_user = 'SYSDBA'",
-                               "or current_role = 'RDB$ADMIN' or current_user = rdb$owner_name)"},
-                              m_alias));
-    return query->Fields(0).AsInteger() > 0;
+    return TCatalogReader(m_alias).IsAdministrator();
 }
 
 std::vector<std::string> TChangeWriter::Statements(const TAccList& list, const TGrantee& grantee,
@@ -378,22 +524,56 @@ std::vector<std::string> TChangeWriter::Statements(const TAccList& list, const T
     return plan.Statements();
 }
 
+TPreview TChangeWriter::Preview(const TAccList& list, const TGrantee& grantee,
+                                const std::string& connectedUser) const
+{
+    TPreview preview;
+    const std::vector<const TAccRec*> changed = ChangedRecords(list, connectedUser);
+    if (changed.empty())
+        return preview;
+    preview.Plan =
+        PlanChanges(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, MayNameGrantor());
+    preview.Cascades = Run(list, grantee, connectedUser, nullptr, true).Cascaded;
+    return preview;
+}
+
 TApplyResult TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
-                                  const std::string& connectedUser) const
+                                  const std::string& connectedUser,
+                                  const std::vector<TCascadeRow>* expectedCascades) const
+{
+    return Run(list, grantee, connectedUser, expectedCascades, false);
+}
+
+TApplyResult TChangeWriter::Run(const TAccList& list, const TGrantee& grantee,
+                                const std::string& connectedUser,
+                                const std::vector<TCascadeRow>* expectedCascades, bool trial) const
 {
     TApplyResult result;
     const std::vector<int> indexes = ChangedIndexes(list, connectedUser);
     if (indexes.empty())
         return result;
     const std::vector<const TAccRec*> changed = RecordsAt(list, indexes);
+    // Only a revoke takes away more than its row, and only what the grantee passed on.
+    const std::vector<const TAccRec*> revoked = Revoked(list, connectedUser);
+    const bool mayCascade = grantee.CanGrant() && !revoked.empty() && HasGranted(grantee.Name, revoked);
+    if (trial && !mayCascade)
+        return result;
     const bool nameGrantor = MayNameGrantor();
     TTransactionScope transaction(m_alias);
     try {
         const TChangePlan plan =
             PlanChanges(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, nameGrantor);
         result.Stale = plan.Stale;
-        for (const std::string& statement : plan.Statements())
+        const std::vector<TCascadeRow> before =
+            mayCascade ? ReadAllRows(m_alias, changed) : std::vector<TCascadeRow>();
+        for (const std::string& statement : plan.Statements()) {
             ExecQuery(AliasScript({statement}, m_alias));
+            ++result.Statements;
+        }
+        if (mayCascade)
+            result.Cascaded = Removed(before, ReadAllRows(m_alias, changed), grantee);
+        if (trial)
+            return result;
 
         const TRowsByObject written = ReadRows(m_alias, changed, grantee);
         std::string failures;
@@ -405,6 +585,26 @@ TApplyResult TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
         }
         if (!failures.empty())
             throw EApplyFailed("The server did not make these changes, so none was written:" + failures);
+        if (expectedCascades != nullptr && result.Cascaded != *expectedCascades) {
+            std::vector<TCascadeRow> expected = *expectedCascades;
+            std::sort(expected.begin(), expected.end());
+            std::vector<TCascadeRow> more;
+            std::vector<TCascadeRow> fewer;
+            std::set_difference(result.Cascaded.begin(), result.Cascaded.end(), expected.begin(),
+                                expected.end(), std::back_inserter(more));
+            std::set_difference(expected.begin(), expected.end(), result.Cascaded.begin(),
+                                result.Cascaded.end(), std::back_inserter(fewer));
+            if (!more.empty() || !fewer.empty()) {
+                std::string text =
+                    "What Firebird takes away with the revokes changed since it was listed, so "
+                    "nothing was written.";
+                for (const TCascadeRow& row : more)
+                    text += "\nAlso taken away: " + DescribeCascade(row);
+                for (const TCascadeRow& row : fewer)
+                    text += "\nNo longer taken away: " + DescribeCascade(row);
+                throw EApplyFailed(text);
+            }
+        }
         if (BeforeCommit)
             BeforeCommit();
         for (const int index : indexes) {

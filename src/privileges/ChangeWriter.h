@@ -78,9 +78,45 @@ private:
     bool m_outcomeUnknown;
 };
 
+// A privilege of another grantee that Firebird takes away with a revoke: what the managed grantee
+// passed on, and what was passed on from there, resting on the privilege or grant option revoked.
+struct TCascadeRow
+{
+    std::string Object;
+    std::int32_t ObjType = ObjTypeRelation;
+    TGrantee Grantee;
+    // The grid's letter.
+    char Letter = NoPriv;
+    std::string Grantor;
+    std::string Field;
+    bool GrantOption = false;
+
+    bool operator<(const TCascadeRow& other) const;
+    bool operator==(const TCascadeRow& other) const;
+};
+
+// A name of the catalog as messages and SQL comments show it: control characters written out
+// ("\n"), so that no name can end a line or a comment.
+std::string ShownName(const std::string& name);
+// "select on ORDERS to the user U2, granted by JOHN": for messages and comments, names shown as
+// ShownName shows them.
+std::string DescribeCascade(const TCascadeRow& row);
+
+// What an apply would write now, for looking at before it happens.
+struct TPreview
+{
+    TChangePlan Plan;
+    // What Firebird takes away with the revokes, besides the grantee's own rows.
+    std::vector<TCascadeRow> Cascades;
+};
+
 // What an apply did with the changed objects.
 struct TApplyResult
 {
+    // What Firebird took away with the revokes, besides the grantee's own rows.
+    std::vector<TCascadeRow> Cascaded;
+    // How many statements ran.
+    std::size_t Statements = 0;
     // Each record written, with its object's rows as read back before the commit: what the
     // catalog now holds (see SettleAcc).
     std::vector<TRecordRows> Written;
@@ -121,14 +157,25 @@ public:
                                         const std::string& connectedUser,
                                         std::vector<const TAccRec*>* stale = nullptr) const;
 
+    // The plan and what Firebird would take away with its revokes: where a revoke may take
+    // something away (the grantee passed something on of the objects revoked from), the statements
+    // are run in a transaction that is rolled back, and the rows they removed are read.
+    TPreview Preview(const TAccList& list, const TGrantee& grantee, const std::string& connectedUser) const;
+
     // Runs the statements in one transaction, verifies and commits. An error before the
     // transaction starts (asking the server, starting it) reaches the caller as it is; any later
-    // one rolls back and arrives as EApplyFailed.
-    TApplyResult Apply(const TAccList& list, const TGrantee& grantee, const std::string& connectedUser) const;
+    // one rolls back and arrives as EApplyFailed. With expectedCascades, what Firebird takes away
+    // with the revokes must be exactly those rows, else nothing is written.
+    TApplyResult Apply(const TAccList& list, const TGrantee& grantee, const std::string& connectedUser,
+                       const std::vector<TCascadeRow>* expectedCascades = nullptr) const;
 
     // Runs after the statements were verified, right before the commit.
     std::function<void()> BeforeCommit;
 
 private:
+    // Apply, or with trial only runs, reads what was removed and rolls back.
+    TApplyResult Run(const TAccList& list, const TGrantee& grantee, const std::string& connectedUser,
+                     const std::vector<TCascadeRow>* expectedCascades, bool trial) const;
+
     std::string m_alias;
 };

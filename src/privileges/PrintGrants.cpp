@@ -2,14 +2,24 @@
 
 #include "privileges/CatalogReader.h"
 #include "privileges/GrantScript.h"
+#include "privileges/TypedName.h"
 
 #include <exception>
 
-int PrintGrants(const std::string& alias, const std::string& user, std::ostream& out, std::ostream& err)
+int PrintGrants(const std::string& alias, const TGrantee& grantee, std::ostream& out, std::ostream& err)
 {
     try {
         const TCatalogReader reader(alias);
-        const TGrantee grantee = reader.ShownGrantee(user);
+        const TGranteeCheck check =
+            reader.CheckTypedGrantee(TTypedGrantee{grantee.Name, grantee.Kind, true, ""});
+        if (!check.Error.empty()) {
+            err << "grantgrid: " << check.Error << '\n';
+            return 1;
+        }
+        if (check.UserKnown == TGranteeCheck::ukUnknown) {
+            err << "grantgrid: The server knows no user " << TypedNameOf(grantee.Name) << ".\n";
+            return 1;
+        }
         const std::string connected = reader.GetLoginUser();
         TAccList list;
         reader.LoadPrivileges(grantee, connected, list);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "privileges/Privileges.h"
+
 #include <ostream>
 #include <string>
 
-// The program's mode without a window: writes the GRANT script of the grantee named user (as it
-// would be typed: a user or role, or "NAME (procedure)" and the like) on the alias's database to
-// out, one statement a line, GRANTED BY where the grantor is not the connected user. Errors go
-// to err. Returns the exit status: 0, or 1 on an error.
-int PrintGrants(const std::string& alias, const std::string& user, std::ostream& out, std::ostream& err);
+// The program's mode without a window: writes the GRANT script of the grantee, of exactly its
+// kind, on the alias's database to out, one statement a line, GRANTED BY where the grantor is not
+// the connected user. A grantee other than a user must exist in the database, and a user the
+// server knows nothing of is refused as a typo. Errors go to err. Returns the exit status: 0, or
+// 1 on an error.
+int PrintGrants(const std::string& alias, const TGrantee& grantee, std::ostream& out, std::ostream& err);

@@ -6,21 +6,22 @@
 #include <stdexcept>
 
 const TObjectKind ObjectKinds[] = {
-    {ObjTypeRelation, "", "table or view", 0,
-     "rdb$relation_name from rdb$relations where coalesce(rdb$system_flag, 0) = 0"},
+    {ObjTypeRelation, "", "table", 0,
+     "rdb$relation_name, iif(rdb$view_blr is null, 0, 1) from rdb$relations"
+     " where coalesce(rdb$system_flag, 0) = 0"},
     {ObjTypeProcedure, "PROCEDURE", "procedure", 1,
-     "rdb$procedure_name from rdb$procedures"
+     "rdb$procedure_name, 0 from rdb$procedures"
      " where rdb$package_name is null and coalesce(rdb$system_flag, 0) = 0"},
     // Legacy external functions (UDFs) take no privileges.
     {ObjTypeFunction, "FUNCTION", "function", 1,
-     "rdb$function_name from rdb$functions where rdb$package_name is null"
+     "rdb$function_name, 0 from rdb$functions where rdb$package_name is null"
      " and coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$legacy_flag, 0) = 0"},
     {ObjTypePackage, "PACKAGE", "package", 1,
-     "rdb$package_name from rdb$packages where coalesce(rdb$system_flag, 0) = 0"},
+     "rdb$package_name, 0 from rdb$packages where coalesce(rdb$system_flag, 0) = 0"},
     {ObjTypeSequence, "SEQUENCE", "sequence", 2,
-     "rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0"},
+     "rdb$generator_name, 0 from rdb$generators where coalesce(rdb$system_flag, 0) = 0"},
     {ObjTypeException, "EXCEPTION", "exception", 2,
-     "rdb$exception_name from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0"},
+     "rdb$exception_name, 0 from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0"},
 };
 const int ObjectKindCount = sizeof(ObjectKinds) / sizeof(ObjectKinds[0]);
 
@@ -38,24 +39,27 @@ const TPrivilegeDef PrivilegeDefs[] = {
      {ObjTypeProcedure, ObjTypeFunction, ObjTypePackage, -1},
      &TAccRec::Exe,
      &TAccRec::ExeGrantor},
-    {'X',
+    {UsageLetter,
      'G',
      "USAGE",
      "usage",
-     7,
+     8,
      {ObjTypeSequence, ObjTypeException, -1},
-     &TAccRec::Exe,
-     &TAccRec::ExeGrantor},
+     &TAccRec::Usg,
+     &TAccRec::UsgGrantor},
 };
 const int PrivilegeDefCount = sizeof(PrivilegeDefs) / sizeof(PrivilegeDefs[0]);
 
 const TGranteeKind GranteeKinds[] = {
     {GranteeUser, "USER", "", nullptr},
     {GranteeRole, "ROLE", "role", "rdb$roles where rdb$role_name"},
-    {GranteeProcedure, "PROCEDURE", "procedure", "rdb$procedures where rdb$procedure_name"},
+    // Routines of a package are no grantees of their own: the package is.
+    {GranteeProcedure, "PROCEDURE", "procedure",
+     "rdb$procedures where rdb$package_name is null and rdb$procedure_name"},
     {GranteeTrigger, "TRIGGER", "trigger", "rdb$triggers where rdb$trigger_name"},
-    {GranteeView, "VIEW", "view", "rdb$relations where rdb$relation_name"},
-    {GranteeFunction, "FUNCTION", "function", "rdb$functions where rdb$function_name"},
+    {GranteeView, "VIEW", "view", "rdb$relations where rdb$view_blr is not null and rdb$relation_name"},
+    {GranteeFunction, "FUNCTION", "function",
+     "rdb$functions where rdb$package_name is null and rdb$function_name"},
     {GranteePackage, "PACKAGE", "package", "rdb$packages where rdb$package_name"},
 };
 const int GranteeKindCount = sizeof(GranteeKinds) / sizeof(GranteeKinds[0]);
@@ -134,6 +138,15 @@ const TPrivilegeDef* FindCatalogPrivilege(char catalogLetter, std::int32_t objTy
             return &def;
     }
     return nullptr;
+}
+
+std::uint8_t PrivilegeBit(char letter)
+{
+    for (int i = 0; i < PrivilegeDefCount; ++i) {
+        if (PrivilegeDefs[i].Letter == letter)
+            return static_cast<std::uint8_t>(1u << i);
+    }
+    return 0;
 }
 
 const TPrivilegeDef* FindLetter(char letter)

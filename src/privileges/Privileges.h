@@ -26,12 +26,12 @@ struct TObjectKind
     std::int32_t Code;
     // The word between ON and the name in GRANT and REVOKE; empty for relations.
     const char* SqlWord;
-    // As the hints name it.
+    // As the hints name it (a view is a relation named "view").
     const char* Name;
     // Grid rows come in groups (relations; routines; sequences and exceptions), each sorted.
     int Group;
-    // The name column and its source for "select <code>, ..." listing the catalog's own objects of
-    // this kind (no system objects).
+    // The name column, whether the object is a view (1) or not (0), and their source, for
+    // "select <code>, ..." listing the catalog's own objects of this kind (no system objects).
     const char* CatalogNames;
 };
 
@@ -50,10 +50,9 @@ extern const int ObjectKindCount;
 constexpr char NoPriv = ' ';
 constexpr char GrantOptionLetter = 'G';
 
-// One privilege the grid shows. The grid's letter is what ColToPriv gives for its column; the
-// catalog's letter is what RDB$PRIVILEGE holds. They differ for USAGE, which shares the X column
-// with EXECUTE (no object has both) and is stored as G, the letter the grid uses for the grant
-// option.
+// One privilege the grid shows, in a column of its own. The grid's letter is what ColToPriv gives
+// for its column; the catalog's letter is what RDB$PRIVILEGE holds. They differ for USAGE, which
+// the catalog stores as G, the letter the grid uses for the grant option; the grid calls it A.
 struct TPrivilegeDef
 {
     char Letter;
@@ -72,8 +71,16 @@ extern const TPrivilegeDef PrivilegeDefs[];
 extern const int PrivilegeDefCount;
 
 constexpr int FirstPrivilegeCol = 2;
-constexpr int LastPrivilegeCol = 8;
-constexpr int GrantOptionCol = 8;
+constexpr int UsageCol = 8;
+constexpr int LastPrivilegeCol = 9;
+constexpr int GrantOptionCol = 9;
+// The grid's letter of USAGE.
+constexpr char UsageLetter = 'A';
+
+// A privilege's bit in a record's sets of letters (TAccRec::OwnWanted, Grantable): its place in
+// PrivilegeDefs.
+std::uint8_t PrivilegeBit(char letter);
+constexpr std::uint8_t AllPrivilegeBits = 0x7F;
 
 bool AppliesTo(const TPrivilegeDef& def, std::int32_t objType);
 // "GRANT <privilege> ON <object> TO <grantee>", with the grant option and GRANTED BY when asked;

@@ -11,5 +11,7 @@ struct TSessionRecord
 {
     std::string Alias;
     std::string ConnectedUser;
+    // Whether the connected user may grant anything and revoke in anybody's name.
+    bool Administrator = false;
     TGrantee Managed;
 };

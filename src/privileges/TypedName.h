@@ -2,18 +2,32 @@
 
 #include "privileges/Privileges.h"
 
+#include <cstdint>
 #include <string>
 
-// A name as an administrator types it, taken the way the server takes an unquoted identifier:
-// blanks removed, letters in capitals of any script. One written in double quotes is taken as
-// written, a doubled quote standing for one.
-std::string TypedName(const std::string& typed);
+// A grantee as an administrator types it: a name, and the kind written after it, if any.
+struct TTypedGrantee
+{
+    std::string Name;
+    std::int32_t Kind = GranteeUser;
+    // Whether the text named the kind, "SP_X (procedure)", "JOHN (user)"; a name without one is a
+    // user or a role, which only the database can tell.
+    bool KindGiven = false;
+    // Why the text names no grantee; empty when it does, and for empty text.
+    std::string Error;
+};
 
-// A grantee written the way the user list shows it: "GET_X (procedure)" is the procedure GET_X;
-// a name without a kind after it is a user (or a role, which only the database can tell). Kind is
-// set only when the text names one.
-std::string SplitGranteeKind(const std::string& shown, std::int32_t& kind, bool& kindGiven);
+// Reads NAME or "Name", optionally followed by its kind in parentheses: "(role)", "(procedure)",
+// "(trigger)", "(view)", "(function)", "(package)" or "(user)". Outer blanks are ignored. A name in
+// double quotes is taken exactly as written, a doubled quote standing for one; one without quotes
+// as the server takes an unquoted identifier, letters in capitals of any script, and it may hold
+// no blank: the server would not take "Report Reader" as one name either.
+TTypedGrantee ParseTypedGrantee(const std::string& typed);
 
-// The text that, typed or remembered, names the grantee again exactly: its name, in double quotes
-// where TypedName would change it, and its kind after it as the user list shows it.
-std::string TypedForm(const TGrantee& grantee);
+// The word of a kind in typed text and on the command line: "procedure", "role", "user".
+std::string GranteeKindWord(std::int32_t kind);
+// The kind a word names, in any letter case; null when it names none.
+const TGranteeKind* FindGranteeKindWord(const std::string& word);
+// The name as it is typed to mean it again: as it is where ParseTypedGrantee reads it back
+// unchanged, else in double quotes ("Mixed Case", "MANAGER (role)").
+std::string TypedNameOf(const std::string& name);

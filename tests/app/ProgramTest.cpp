@@ -44,7 +44,12 @@ TEST_F(ProgramTest, OptionsAndWrongCommandLines)
         {{"--version"}, 0, "GrantGrid "},
         {{"--bogus"}, 2, "grantgrid: unknown option --bogus\nTry 'grantgrid --help' for more information."},
         {{"--user", "JOHN"}, 2, "grantgrid: --user needs --alias"},
-        {{"--print-grants", "--alias", "A"}, 2, "grantgrid: --print-grants needs --alias and --user"},
+        {{"--print-grants", "--alias", "A"},
+         2,
+         "grantgrid: --print-grants needs --alias and one of --user, --role or --grantee"},
+        {{"--alias", "A", "--user", "X", "--role", "Y"},
+         2,
+         "grantgrid: only one of --user, --role or --grantee"},
         {{"--alias"}, 2, "grantgrid: option --alias needs a value"},
     };
     for (const Case& c : cases) {
@@ -84,6 +89,34 @@ TEST_F(ProgramTest, PrintedGrantsRecreateTheGranteeElsewhere)
     EXPECT_EQ(Run({"--print-grants", "--alias", "NOWHERE", "--user", "john"}, {"ISC_PASSWORD=any"}, output),
               1);
     EXPECT_NE(output.find("grantgrid: Invalid alias name NOWHERE"), std::string::npos) << output;
+}
+
+// A user and a role of one name are two grantees: each option prints the one of its kind.
+TEST_F(ProgramTest, PrintsTheGranteeOfTheKindAsked)
+{
+    MakeDatabase("A", "CREATE TABLE T (ID INTEGER);\nCREATE ROLE MANAGER;\nCOMMIT;\n"
+                      "GRANT SELECT ON T TO ROLE MANAGER;\nGRANT DELETE ON T TO USER MANAGER;\n");
+    const std::vector<std::string> env = {"ISC_USER=SYSDBA", "ISC_PASSWORD=any",
+                                          "XDG_CONFIG_HOME=" + Dir.File("config")};
+    struct Case
+    {
+        std::vector<std::string> grantee;
+        int status;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"--user", "manager"}, 0, "GRANT DELETE ON \"T\" TO USER \"MANAGER\";\n"},
+        {{"--role", "manager"}, 0, "GRANT SELECT ON \"T\" TO ROLE \"MANAGER\";\n"},
+        {{"--grantee", "user:MANAGER"}, 0, "GRANT DELETE ON \"T\" TO USER \"MANAGER\";\n"},
+        {{"--grantee", "procedure:MANAGER"}, 1, "grantgrid: No procedure MANAGER exists in this database.\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--print-grants", "--alias", "A"};
+        args.insert(args.end(), c.grantee.begin(), c.grantee.end());
+        std::string output;
+        EXPECT_EQ(Run(args, env, output), c.status) << c.grantee[0] << " " << c.grantee[1];
+        EXPECT_EQ(output, c.output) << c.grantee[0] << " " << c.grantee[1];
+    }
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "editor/CommandLine.h"
 #include "privileges/PrintGrants.h"
-#include "privileges/TypedName.h"
 
 #include "support/DatabaseTest.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -14,81 +14,124 @@ using Args = std::vector<std::string>;
 
 TEST(CommandLine, OptionsAndTheirErrors)
 {
+    using TAction = TCommandLine::TAction;
+    const TAction window = TCommandLine::caWindow, error = TCommandLine::caError;
+    const std::optional<TGrantee> none;
     struct Case
     {
         Args args;
-        TCommandLine::TAction action;
-        std::string alias, user, file, error;
+        TAction action;
+        std::string alias;
+        std::optional<TGrantee> grantee;
+        std::string file, error;
     };
     const Case cases[] = {
-        {{}, TCommandLine::caWindow, "", "", "", ""},
-        {{"--alias", "DEMO"}, TCommandLine::caWindow, "DEMO", "", "", ""},
-        {{"--alias=DEMO", "--user", "john"}, TCommandLine::caWindow, "DEMO", "john", "", ""},
-        {{"--aliases", "/etc/a.conf"}, TCommandLine::caWindow, "", "", "/etc/a.conf", ""},
-        {{"--help", "--bogus-after-help"},
-         TCommandLine::caError,
-         "",
-         "",
-         "",
-         "unknown option --bogus-after-help"},
-        {{"--version"}, TCommandLine::caVersion, "", "", "", ""},
-        {{"-h"}, TCommandLine::caHelp, "", "", "", ""},
-        {{"--print-grants", "--alias", "A", "--user", "P (procedure)"},
-         TCommandLine::caPrintGrants,
+        {{}, window, "", none, "", ""},
+        {{"--alias", "DEMO"}, window, "DEMO", none, "", ""},
+        {{"--aliases", "/etc/a.conf"}, window, "", none, "/etc/a.conf", ""},
+        {{"--version"}, TCommandLine::caVersion, "", none, "", ""},
+        {{"-h"}, TCommandLine::caHelp, "", none, "", ""},
+        // Each grantee option names its kind; a name is read as typed in the window.
+        {{"--alias=DEMO", "--user", "john"}, window, "DEMO", TGrantee{"JOHN", GranteeUser}, "", ""},
+        {{"--alias", "A", "--role", "manager"}, window, "A", TGrantee{"MANAGER", GranteeRole}, "", ""},
+        {{"--alias", "A", "--grantee", "procedure:sp_x"},
+         window,
          "A",
-         "P (procedure)",
+         TGrantee{"SP_X", GranteeProcedure},
          "",
          ""},
+        {{"--alias", "A", "--grantee=PACKAGE:\"Pk\""}, window, "A", TGrantee{"Pk", GranteePackage}, "", ""},
+        {{"--alias", "A", "--grantee", "user:\"MANAGER (role)\""},
+         window,
+         "A",
+         TGrantee{"MANAGER (role)", GranteeUser},
+         "",
+         ""},
+        {{"--alias", "A", "--user", "\"Report Reader\""},
+         window,
+         "A",
+         TGrantee{"Report Reader", GranteeUser},
+         "",
+         ""},
+        {{"--print-grants", "--alias", "A", "--role", "R"},
+         TCommandLine::caPrintGrants,
+         "A",
+         TGrantee{"R", GranteeRole},
+         "",
+         ""},
+        // Errors.
+        {{"--alias", "A", "--user", "Report Reader"},
+         error,
+         "",
+         none,
+         "",
+         "option --user: A name with a blank must be written in double quotes: \"Report Reader\""},
+        {{"--alias", "A", "--user", "SP_X (procedure)"},
+         error,
+         "",
+         none,
+         "",
+         "option --user names the kind itself: write the name alone, or --grantee procedure:SP_X"},
+        {{"--alias", "A", "--grantee", "role:R (role)"},
+         error,
+         "",
+         none,
+         "",
+         "option --grantee names the kind itself: write the name alone, or --grantee role:R"},
+        {{"--grantee", "boss:X"},
+         error,
+         "",
+         none,
+         "",
+         "option --grantee takes KIND:NAME, KIND one of user, role, procedure, trigger, view, function, "
+         "package"},
+        {{"--grantee", "JOHN"},
+         error,
+         "",
+         none,
+         "",
+         "option --grantee takes KIND:NAME, KIND one of user, role, procedure, trigger, view, function, "
+         "package"},
+        {{"--grantee", "role:"}, error, "", none, "", "option --grantee needs a name"},
+        {{"--user", "  "}, error, "", none, "", "option --user needs a name"},
+        {{"--alias", "A", "--user", "X", "--role", "Y"},
+         error,
+         "",
+         none,
+         "",
+         "only one of --user, --role or --grantee may be given"},
+        {{"--user", "X", "--user", "Y"},
+         error,
+         "",
+         none,
+         "",
+         "only one of --user, --role or --grantee may be given"},
+        {{"--role", "R"}, error, "", none, "", "--role needs --alias"},
         {{"--print-grants", "--alias", "A"},
-         TCommandLine::caError,
+         error,
          "",
+         none,
          "",
-         "",
-         "--print-grants needs --alias and --user"},
-        {{"--user", "JOHN"}, TCommandLine::caError, "", "", "", "--user needs --alias"},
-        {{"--alias"}, TCommandLine::caError, "", "", "", "option --alias needs a value"},
-        {{"--alias="}, TCommandLine::caError, "", "", "", "option --alias needs a value"},
-        {{"--version=2"}, TCommandLine::caError, "", "", "", "option --version takes no value"},
-        {{"stray"}, TCommandLine::caError, "", "", "", "unexpected argument stray"},
+         "--print-grants needs --alias and one of --user, --role or --grantee"},
+        {{"--help", "--bogus-after-help"}, error, "", none, "", "unknown option --bogus-after-help"},
+        {{"--alias"}, error, "", none, "", "option --alias needs a value"},
+        {{"--alias="}, error, "", none, "", "option --alias needs a value"},
+        {{"--version=2"}, error, "", none, "", "option --version takes no value"},
+        {{"stray"}, error, "", none, "", "unexpected argument stray"},
     };
     for (const Case& c : cases) {
         const TCommandLine line = ParseCommandLine(c.args);
-        const std::string shown = c.args.empty() ? "(none)" : c.args[0];
+        std::string shown;
+        for (const std::string& arg : c.args)
+            shown += arg + " ";
         EXPECT_EQ(line.Action, c.action) << shown;
         EXPECT_EQ(line.Alias, c.alias) << shown;
-        EXPECT_EQ(line.User, c.user) << shown;
+        EXPECT_EQ(line.Grantee, c.grantee) << shown;
         EXPECT_EQ(line.AliasFile, c.file) << shown;
         EXPECT_EQ(line.Error, c.error) << shown;
     }
-    EXPECT_NE(Usage().find("--print-grants"), std::string::npos);
-}
-
-TEST(TypedName, AsTheServerTakesItAndKindsAsTheListShowsThem)
-{
-    EXPECT_EQ(TypedName("  john smith "), "JOHNSMITH");
-    EXPECT_EQ(TypedName("ユーザー 2"), "ユーザー2");
-    EXPECT_EQ(TypedName("\"Mixed Case\""), "Mixed Case");
-    EXPECT_EQ(TypedName(" \"say \"\"hi\"\"\" "), "say \"hi\"");
-    std::int32_t kind = 0;
-    bool given = true;
-    EXPECT_EQ(SplitGranteeKind("GET_X (procedure)", kind, given), "GET_X");
-    EXPECT_TRUE(given);
-    EXPECT_EQ(kind, GranteeProcedure);
-    EXPECT_EQ(SplitGranteeKind("HR (role)", kind, given), "HR");
-    EXPECT_EQ(kind, GranteeRole);
-    EXPECT_EQ(SplitGranteeKind("JOHN", kind, given), "JOHN");
-    EXPECT_FALSE(given);
-    EXPECT_EQ(SplitGranteeKind(" (procedure)", kind, given), " (procedure)") << "no name before the kind";
-
-    // What is remembered reads back as the same grantee, whatever its letters.
-    for (const TGrantee& grantee :
-         {TGrantee{"JOHN", GranteeUser}, TGrantee{"Mary Smith", GranteeUser},
-          TGrantee{"say \"hi\"", GranteeRole}, TGrantee{"get_x", GranteeProcedure}}) {
-        const std::string typed = TypedForm(grantee);
-        kind = GranteeUser;
-        EXPECT_EQ(TypedName(SplitGranteeKind(typed, kind, given)), grantee.Name) << typed;
-        EXPECT_EQ(kind, grantee.Kind) << typed;
-    }
+    for (const char* option : {"--print-grants", "--user", "--role", "--grantee KIND:NAME"})
+        EXPECT_NE(Usage().find(option), std::string::npos) << option;
 }
 
 class PrintGrantsTest : public TDatabaseTest
@@ -106,23 +149,30 @@ TEST_F(PrintGrantsTest, WritesTheScriptOfUsersRolesAndRoutines)
     db.RunScript(db.ConnectAs("ALICE") + "GRANT SELECT ON T TO JOHN;\n");
     struct Case
     {
-        const char* user;
+        TGrantee grantee;
+        int status;
         const char* script;
+        std::string error;
     };
     const Case cases[] = {
-        {"john", "GRANT SELECT ON \"T\" TO USER \"JOHN\" GRANTED BY \"ALICE\";\n"
-                 "GRANT UPDATE (\"C\") ON \"T\" TO USER \"JOHN\";\n"},
-        {"P (procedure)", "GRANT SELECT ON \"T\" TO PROCEDURE \"P\";\n"},
-        {"r", "GRANT SELECT ON \"T\" TO ROLE \"R\";\n"},
-        {"NOBODY", ""},
+        {{"JOHN", GranteeUser},
+         0,
+         "GRANT SELECT ON \"T\" TO USER \"JOHN\" GRANTED BY \"ALICE\";\n"
+         "GRANT UPDATE (\"C\") ON \"T\" TO USER \"JOHN\";\n",
+         ""},
+        {{"P", GranteeProcedure}, 0, "GRANT SELECT ON \"T\" TO PROCEDURE \"P\";\n", ""},
+        {{"R", GranteeRole}, 0, "GRANT SELECT ON \"T\" TO ROLE \"R\";\n", ""},
+        {{"Q", GranteeProcedure}, 1, "", "grantgrid: No procedure Q exists in this database.\n"},
+        {{"JOHN", GranteeRole}, 1, "", "grantgrid: No role JOHN exists in this database.\n"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
-        EXPECT_EQ(PrintGrants("A", c.user, out, err), 0) << err.str();
-        EXPECT_EQ(out.str(), c.script) << c.user;
+        EXPECT_EQ(PrintGrants("A", c.grantee, out, err), c.status) << c.grantee.DisplayName();
+        EXPECT_EQ(out.str(), c.script) << c.grantee.DisplayName();
+        EXPECT_EQ(err.str(), c.error) << c.grantee.DisplayName();
     }
     std::ostringstream out, err;
-    EXPECT_EQ(PrintGrants("NO_SUCH_ALIAS", "JOHN", out, err), 1);
+    EXPECT_EQ(PrintGrants("NO_SUCH_ALIAS", TGrantee{"JOHN", GranteeUser}, out, err), 1);
     EXPECT_EQ(err.str(), "grantgrid: Invalid alias name NO_SUCH_ALIAS\n");
 }
 

@@ -9,6 +9,7 @@
 #include "engine/data/Query.h"
 #include "engine/session/Session.h"
 #include "engine/text/SqlQuote.h"
+#include "privileges/ChangeWriter.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ServerLogin.h"
@@ -21,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +41,18 @@ std::string TablesScript()
     for (int i = 0; i < Tables; ++i)
         script += "CREATE TABLE T" + std::to_string(1000 + i) + " (ID INTEGER);\n";
     return script;
+}
+
+// The server process, as its guardian writes it down each time it starts it; null while there is
+// none.
+pid_t ServerPid()
+{
+    pid_t server = 0;
+    std::ifstream("/run/firebird3.0/firebird.pid") >> server;
+    std::string command;
+    if (server > 0)
+        std::ifstream("/proc/" + std::to_string(server) + "/comm") >> command;
+    return command == "firebird" ? server : 0;
 }
 
 bool ServerAnswers()
@@ -99,12 +114,15 @@ protected:
         FAIL() << "the server did not come back";
     }
 
-    // Manages a new user and switches on every privilege of every table.
+    // Manages a new user, known to no security database, and switches on every privilege of every
+    // table.
     void GrantAllTo(const std::string& user)
     {
         Form->e_user->setText(QString::fromStdString(user));
+        Prompts->QueueAnswer(mrYes);
         Form->Button3D8Click();
         Form->SG->SetSelection(FirstCol, 0, LastCol, Tables - 1);
+        Prompts->QueueAnswer(mrYes); // every object
         Form->Button3D1Click();
     }
 
@@ -141,9 +159,11 @@ TEST_F(FaultTest, KilledServerLeavesNoPartialApply)
         GrantAllTo(user);
         const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(full) *
                            std::uniform_real_distribution<double>(0.0, 1.1)(random);
-        std::thread killer([delay] {
+        const pid_t server = ServerPid();
+        ASSERT_GT(server, 0) << "run " << run << ": the guardian names no running server";
+        std::thread killer([delay, server] {
             std::this_thread::sleep_for(delay);
-            std::system("pkill -KILL -x firebird");
+            kill(server, SIGKILL);
         });
         // An unanswered question to log in again is a No: the server is still coming back.
         Prompts->Clear();
@@ -160,9 +180,13 @@ TEST_F(FaultTest, KilledServerLeavesNoPartialApply)
         }
         interrupted += shown ? 1 : 0;
 
-        // Alive, and connected again by the next action, asking first if it finds the connection
-        // lost, then with the login prompt.
+        // Alive, and connected again by the next action: it asks first whether to drop the edits
+        // a failed apply kept, then, finding the connection lost, whether to log in again.
+        const bool kept = IsPending(Form->AccList.Items(0), 'S', "SYSDBA");
+        EXPECT_EQ(kept, shown) << "run " << run;
         Prompts->Clear();
+        if (kept)
+            Prompts->QueueAnswer(mrYes);
         Prompts->QueueAnswer(mrYes);
         Prompts->QueueLogin("SYSDBA", SysdbaPassword());
         Form->Button3D4Click();

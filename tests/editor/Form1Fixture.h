@@ -66,7 +66,8 @@ enum
     ColUpdate = 4,
     ColDelete = 5,
     ColExecute = 7,
-    ColGrant = 8
+    ColUsage = 8,
+    ColGrant = 9
 };
 
 using Rows = std::set<std::string>;
@@ -123,6 +124,17 @@ inline std::vector<std::string> Items(const QComboBox* combo)
     return items;
 }
 
+// The grantee list's entries as "NAME/kind", the kind read from its own column.
+inline std::vector<std::string> GranteeEntries(const QComboBox* combo)
+{
+    std::vector<std::string> entries;
+    const QAbstractItemModel* model = combo->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        entries.push_back((model->index(i, 0).data().toString() + "/" + model->index(i, 1).data().toString())
+                              .toStdString());
+    return entries;
+}
+
 inline std::string Text(const TText3DPanel* panel)
 {
     return panel->Caption().toStdString();
@@ -170,6 +182,17 @@ protected:
         ASSERT_GE(index, 0) << text;
         combo->setCurrentIndex(index);
         emit combo->activated(index);
+    }
+
+    // The administrator's choice of a grantee by its name and its kind.
+    void ChooseGrantee(const std::string& name, const std::string& kind)
+    {
+        const std::vector<std::string> entries = GranteeEntries(Form->cb_user);
+        const auto found = std::find(entries.begin(), entries.end(), name + "/" + kind);
+        ASSERT_NE(found, entries.end()) << name << "/" << kind;
+        const int index = static_cast<int>(found - entries.begin());
+        Form->cb_user->setCurrentIndex(index);
+        emit Form->cb_user->activated(index);
     }
 
     void Connect(const std::string& alias, const std::string& user)

@@ -16,6 +16,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolTip>
 
 #include <sys/stat.h>
@@ -50,8 +51,8 @@ TEST_F(Form1Test, OpensAsLaidOut)
     EXPECT_EQ(form.cb_user->count(), 0);
     EXPECT_EQ(form.AccList.Count(), 0);
     EXPECT_EQ(form.AccModel->rowCount(), 1);
-    // Cells of 23 pixels and a name of 120, each with its line.
-    EXPECT_EQ(form.SG->columnWidth(1), 121);
+    // Cells of 23 pixels and a name of 96, each with its line: the usage column took the rest.
+    EXPECT_EQ(form.SG->columnWidth(1), 97);
     EXPECT_EQ(form.SG->columnWidth(0), 24);
     EXPECT_TRUE(Prompts->Prompts().empty());
 
@@ -83,14 +84,43 @@ TEST_F(Form1Test, OpensAsLaidOut)
     // Column heads, legend samples and the glyph panels of the action buttons in their colours;
     // the glyph panels are disabled, so they show their disabled colours.
     const std::vector<std::pair<const char*, TColor>> inks = {
-        {"Text3DPanel4", clBlue},    {"Text3DPanel6", clRed},   {"Text3DPanel8", clGreen},
-        {"Text3DPanel28", clPurple}, {"lb_grant", clLime},      {"Text3DPanel41", clGray},
-        {"Text3DPanel27", clYellow}, {"lb_proc", clFuchsia},    {"Text3DPanel31", clLime},
-        {"Text3DPanel32", clRed},    {"Text3DPanel34", clBlue}, {"Text3DPanel33", clYellow},
-        {"Text3DPanel1", clRed},     {"Button3D9", clRed},      {"Text3DPanel3", clBlue},
+        {"Text3DPanel4", clBlue},  {"Text3DPanel6", clRed},     {"Text3DPanel8", clGreen},
+        {"Text3DPanel43", clTeal}, {"Text3DPanel28", clPurple}, {"lb_grant", clLime},
+        {"Text3DPanel41", clGray}, {"Text3DPanel31", clLime},   {"Text3DPanel32", clRed},
+        {"Text3DPanel34", clBlue}, {"Text3DPanel33", clYellow}, {"Text3DPanel1", clRed},
+        {"Button3D9", clRed},      {"Text3DPanel3", clBlue},
     };
     for (const auto& [name, color] : inks)
         EXPECT_GT(CountIn(window, PlaceOf(name).adjusted(1, 1, -1, -1), color), 3) << name;
+
+    // The legend explains every letter, mark and icon the grid can show; where the window is too
+    // short for it, it scrolls.
+    QWidget* page = form.Legend->widget();
+    std::vector<std::string> entries;
+    for (QObject* child : page->children()) {
+        auto* panel = qobject_cast<TText3DPanel*>(child);
+        if (panel != nullptr && !panel->Caption().trimmed().isEmpty())
+            entries.push_back(panel->Caption().trimmed().toStdString());
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"select",   "insert",    "update",    "delete",  "integrity",
+                                                 "execute",  "usage",     "can grant", "granted", "readonly",
+                                                 "via role", "not yours", "to apply",  "columns", "table",
+                                                 "view",     "procedure", "function",  "package", "sequence",
+                                                 "exception"}));
+    EXPECT_GT(page->height(), form.Legend->viewport()->height());
+    const QImage legendPage = page->grab().toImage();
+    for (const auto& [name, color] : std::vector<std::pair<const char*, TColor>>{{"Text3DPanel27", clYellow},
+                                                                                 {"Text3DPanel55", clYellow},
+                                                                                 {"lb_proc", clFuchsia},
+                                                                                 {"Text3DPanel57", clAqua},
+                                                                                 {"Text3DPanel61", clLime},
+                                                                                 {"Text3DPanel63", clRed},
+                                                                                 {"Text3DPanel45", clTeal}}) {
+        const QWidget* sample = page->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(sample, nullptr) << name;
+        const QRect place(sample->mapTo(page, QPoint(0, 0)), sample->size());
+        EXPECT_GT(CountIn(legendPage, place.adjusted(1, 1, -1, -1), color), 3) << name;
+    }
     EXPECT_EQ(CountIn(window, PlaceOf("Text3DPanel34"), clRed), 0) << "drawn in its disabled colour";
     EXPECT_FALSE(Control("Text3DPanel31")->isEnabled());
 
@@ -205,11 +235,15 @@ TEST_F(Form1Test, ChangingTheConnectedUserLogsInAgain)
     EXPECT_TRUE(Session().FindDatabase("A")->Connected());
 }
 
+// A typed grantee is what was typed: quoted, it keeps its blanks and case; bare with a blank it is
+// refused with a word on quoting; a kind after it names that kind, which must exist. Nothing is
+// remembered until something is written for it.
 TEST_F(Form1Test, AddingAUserName)
 {
     MakeWindowDatabase("A");
     TForm1& form = Open();
     Connect("A", "SYSDBA");
+    Choose(form.cb_user, "JOHN");
     const int users = form.cb_user->count();
 
     // Blanks only, by "+" or by the Enter key: nothing is added.
@@ -218,24 +252,67 @@ TEST_F(Form1Test, AddingAUserName)
     QTest::keyClick(form.e_user, Qt::Key_Return);
     EXPECT_EQ(form.e_user->text().toStdString(), "   ");
     EXPECT_EQ(form.cb_user->count(), users);
+    EXPECT_TRUE(Prompts->Prompts().size() == 1 && Prompts->Errors().empty());
 
-    // Blanks removed, capitals: JOHNSMITH appended and managed, with every object unmarked.
-    form.e_user->setText("  john smith ");
+    // Refused, with the typed text kept to be mended and nothing else changed.
+    struct Refused
+    {
+        const char* typed;
+        const char* error;
+    };
+    const Refused refused[] = {
+        {"  Report Reader ", "A name with a blank must be written in double quotes: \"Report Reader\""},
+        {"SP_GONE (procedure)", "No procedure SP_GONE exists in this database."},
+        {"ZZZ_GONE (view)", "No view ZZZ_GONE exists in this database."},
+        {"\"Report Reader", "The double quote that ends the name is missing: \"Report Reader"},
+        {"JOHN (wizard)",
+         "Only the kind may follow the name: (user), (role), (procedure), (trigger), (view), (function) or "
+         "(package)."},
+    };
+    for (const Refused& r : refused) {
+        Prompts->Clear();
+        form.e_user->setText(r.typed);
+        Click("Button3D8");
+        EXPECT_EQ(Prompts->Errors(), std::vector<std::string>{r.error}) << r.typed;
+        EXPECT_EQ(form.e_user->text().toStdString(), r.typed);
+        EXPECT_EQ(form.cb_user->count(), users);
+        EXPECT_EQ(Text(form.lb_mngusr), "JOHN");
+    }
+
+    // Quoted: blanks and case kept; appended, managed, every object unmarked, not remembered.
+    Prompts->Clear();
+    form.e_user->setText("  \"Report Reader\" ");
     Click("Button3D8");
+    EXPECT_TRUE(Prompts->Errors().empty());
     EXPECT_EQ(form.cb_user->count(), users + 1);
-    EXPECT_EQ(form.cb_user->currentText().toStdString(), "JOHNSMITH");
-    EXPECT_EQ(Text(form.lb_mngusr), "JOHNSMITH");
+    EXPECT_EQ(form.ManagedGrantee(), (TGrantee{"Report Reader", GranteeUser}));
+    EXPECT_EQ(Text(form.lb_mngusr), "Report Reader");
     EXPECT_EQ(form.e_user->text().toStdString(), "");
     EXPECT_EQ(form.AccList.Count(), ObjectCount);
     EXPECT_FALSE(GetAcc(form.AccList, RowAccounts, 'S'));
+    EXPECT_EQ(ReadSetting("LastGrantee"), "JOHN");
+
+    // Used, it is remembered.
+    DoubleClick(ColSelect, RowItems);
+    Click("Button3D3");
+    EXPECT_EQ(RowsOf("Report Reader"), Rows{"ITEMS S SYSDBA 0"});
+    EXPECT_EQ(ReadSetting("LastGrantee"), "Report Reader");
 
     // A name listed in other letters selects that item; Enter adds as "+" does.
     form.e_user->setText("john");
     QTest::keyClick(form.e_user, Qt::Key_Return);
     EXPECT_EQ(form.cb_user->count(), users + 1);
-    EXPECT_EQ(form.cb_user->currentText().toStdString(), "JOHN");
-    EXPECT_EQ(Text(form.lb_mngusr), "JOHN");
+    EXPECT_EQ(form.ManagedGrantee(), (TGrantee{"JOHN", GranteeUser}));
     EXPECT_TRUE(GetAcc(form.AccList, RowAccounts, 'S'));
+
+    // The kind typed after the name, as the list shows it: the procedure, not a user of that name.
+    form.e_user->setText("proc1 (PROCEDURE)");
+    Click("Button3D8");
+    EXPECT_EQ(form.ManagedGrantee(), (TGrantee{"PROC1", GranteeProcedure}));
+    EXPECT_EQ(Text(form.lb_managedKind), " procedure");
+    form.e_user->setText("\"PROC1 (procedure)\"");
+    Click("Button3D8");
+    EXPECT_EQ(form.ManagedGrantee(), (TGrantee{"PROC1 (procedure)", GranteeUser}));
 }
 
 TEST_F(Form1Test, GridPaintsIconsMarksAndSelection)
@@ -247,10 +324,12 @@ TEST_F(Form1Test, GridPaintsIconsMarksAndSelection)
 
     ExpectShadowedGlyph(Cell(ColIcon, RowAccounts), clYellow, clGray, clSilver);
     ExpectShadowedGlyph(Cell(ColIcon, RowProc1), clFuchsia, clGray, clSilver);
-    // Own marks lime, another grantor's gray, the grant option lime whoever granted it.
+    // Own marks lime, another grantor's gray; the grant option lime where the connected user's
+    // letters carry it, gray where only another grantor's do.
     ExpectShadowedGlyph(Cell(ColSelect, RowAccounts), clLime, clSilver, clWhite);
     ExpectShadowedGlyph(Cell(ColSelect, RowItems), clGray, clSilver, clWhite);
-    ExpectShadowedGlyph(Cell(ColGrant, RowItems), clLime, clSilver, clWhite);
+    ExpectShadowedGlyph(Cell(ColGrant, RowAccounts), clLime, clSilver, clWhite);
+    ExpectShadowedGlyph(Cell(ColGrant, RowItems), clGray, clSilver, clWhite);
     ExpectShadowedGlyph(Cell(ColExecute, RowProc1), clLime, clSilver, clWhite);
 
     // The name: black on silver, one pixel in from the cell's corner.
@@ -273,7 +352,9 @@ TEST_F(Form1Test, GridPaintsIconsMarksAndSelection)
     // The grantor test is case-sensitive, and reads the session's connected user.
     form.SessionRecord.ConnectedUser = "sysdba";
     form.SG->viewport()->repaint();
-    ExpectShadowedGlyph(Cell(ColSelect, RowAccounts), clGray, clSilver, clWhite);
+    const QImage notOwn = Cell(ColSelect, RowAccounts);
+    EXPECT_GT(PixelsOf(notOwn, clGray).size(), 10u);
+    EXPECT_TRUE(PixelsOf(notOwn, clLime).empty());
 }
 
 TEST_F(Form1Test, DoubleClickTogglesOnePrivilege)
@@ -305,22 +386,21 @@ TEST_F(Form1Test, DoubleClickTogglesOnePrivilege)
                 << i << letter;
 }
 
+// "grant sel" and "revoke sel" act on the selection, the grant option only where G is in it; over
+// every object only after a question in plain words whose default is No.
 TEST_F(Form1Test, GrantAndRevokeOverTheSelection)
 {
     MakeWindowDatabase("A");
     TForm1& form = Open();
 
-    // The empty list: the question is asked, Yes changes nothing. The press lands on the
-    // button's disabled glyph panel and goes on to the button.
-    Prompts->QueueAnswer(mrYes);
+    // The empty list: nothing to act on, nothing asked. The press lands on the button's disabled
+    // glyph panel and goes on to the button.
     QTest::mouseClick(Window(), Qt::LeftButton, {}, InWindow(Control("Text3DPanel31"), 8, 8));
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Text, "No active selection!\rDo you want grant all options?");
-    EXPECT_EQ(Messages()[0].Buttons, mbYesNo);
+    EXPECT_TRUE(Prompts->Prompts().empty());
 
     ManageJohn();
     Prompts->Clear();
-    // Three columns by two rows: exactly those six cells, under the grantor rule.
+    // Three columns by two rows: exactly those six cells, under the grantor rule, without the option.
     form.SG->SetSelection(ColSelect, RowItems, ColUpdate, RowGone);
     Click("Button3D1");
     EXPECT_TRUE(Messages().empty());
@@ -333,34 +413,63 @@ TEST_F(Form1Test, GrantAndRevokeOverTheSelection)
         EXPECT_FALSE(rec.Del) << i;
     }
     EXPECT_EQ(form.AccList.Items(RowItems).SelGrantor, "ALICE");
+    EXPECT_FALSE(form.AccList.Items(RowGone).GrantOpt);
 
-    // One cell and No: nothing changes.
+    // One cell, the usual state: that cell alone, nothing asked; G where G is selected.
     form.SG->SetCurrent(ColDelete, RowAccounts);
-    Prompts->QueueAnswer(mrNo);
+    Click("Button3D1");
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Del);
     Click("Button3D2");
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Text, "No active selection!\rDo you want revoke all options?");
-    EXPECT_TRUE(form.AccList.Items(RowItems).Ins);
+    EXPECT_FALSE(form.AccList.Items(RowAccounts).Del);
+    form.SG->SetCurrent(ColGrant, RowGone);
+    Click("Button3D1");
+    EXPECT_TRUE(form.AccList.Items(RowGone).GrantOpt);
+    EXPECT_TRUE(Messages().empty());
 
-    // One cell and Yes: every privilege of every object, as far as the model allows.
+    // Every object: asked in plain words, No by default; No changes nothing.
+    form.SG->SetSelection(ColSelect, 0, 6, ObjectCount - 1);
+    Click("Button3D1");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text,
+              "Grant select, insert, update, delete and references on all 4 objects to JOHN?");
+    EXPECT_EQ(Messages()[0].Buttons, mbNoYes);
+    EXPECT_FALSE(form.AccList.Items(RowAccounts).Del);
+
     Prompts->QueueAnswer(mrYes);
     Click("Button3D1");
     for (int i = 0; i < ObjectCount; ++i) {
         const TAccRec& rec = form.AccList.Items(i);
         const bool relation = i != RowProc1;
         EXPECT_EQ(rec.Sel && rec.Ins && rec.Upd && rec.Del && rec.Ref, relation) << i;
-        EXPECT_EQ(rec.Exe, !relation) << i;
-        EXPECT_TRUE(rec.GrantOpt) << i;
+        // The option as loaded on ACCOUNTS, where G was switched on for ZZZ_GONE; ALICE's on ITEMS
+        // no longer shows now that the connected user's letters are there.
+        EXPECT_EQ(rec.GrantOpt, i == RowAccounts || i == RowGone) << i;
     }
+    EXPECT_FALSE(form.AccList.Items(RowAccounts).WantsOption('D', "SYSDBA"));
+
+    Prompts->Clear();
+    form.SG->SetSelection(ColSelect, 0, ColGrant, ObjectCount - 1);
     Prompts->QueueAnswer(mrYes);
     Click("Button3D2");
+    EXPECT_EQ(Messages()[0].Text, "Revoke select, insert, update, delete, references, execute, usage and the "
+                                  "grant option on all 4 objects from JOHN?");
     for (int i = 0; i < ObjectCount; ++i) {
         const TAccRec& rec = form.AccList.Items(i);
         EXPECT_EQ(rec.Sel, i == RowItems) << "only ALICE's select stays";
-        EXPECT_FALSE(rec.Ins || rec.Upd || rec.Del || rec.Ref || rec.Exe || rec.GrantOpt) << i;
+        EXPECT_EQ(rec.GrantOpt, i == RowItems) << "and ALICE's option";
+        EXPECT_FALSE(rec.Ins || rec.Upd || rec.Del || rec.Ref || rec.Exe) << i;
     }
 
-    // Reload throws the edits away.
+    // Reload asks before it throws the edits away; No keeps them.
+    Prompts->Clear();
+    Click("Button3D4");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(std::regex_match(Messages()[0].Text,
+                                 std::regex(R"(Discard \d+ pending changes to the privileges of JOHN\?)")))
+        << Messages()[0].Text;
+    EXPECT_EQ(Messages()[0].Buttons, mbNoYes);
+    EXPECT_FALSE(form.AccList.Items(RowAccounts).Sel);
+    Prompts->QueueAnswer(mrYes);
     Click("Button3D4");
     EXPECT_TRUE(form.AccList.Items(RowAccounts).Sel);
     EXPECT_TRUE(form.AccList.Items(RowProc1).Exe);
@@ -381,18 +490,21 @@ TEST_F(Form1Test, ApplyWritesTheEditsAndReloads)
     DoubleClick(ColInsert, RowAccounts);
     DoubleClick(ColSelect, RowAccounts);
     DoubleClick(ColExecute, RowProc1);
+    EXPECT_FALSE(form.lb_status->isVisible());
     Click("Button3D3");
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(Prompts->Errors().empty());
-    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ACCOUNTS I SYSDBA 1", "ITEMS S ALICE 1"}));
+    // A letter switched on comes without the grant option the object's other letter had.
+    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ACCOUNTS I SYSDBA 0", "ITEMS S ALICE 1"}));
+    // The status says what was written.
+    EXPECT_TRUE(form.lb_status->isVisible());
+    EXPECT_EQ(Text(form.lb_status), "Applied 3 changes to JOHN.");
     // Reloaded from the database.
     EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins);
     EXPECT_FALSE(form.AccList.Items(RowAccounts).Sel);
     EXPECT_FALSE(LoadedFlag(form.AccList.Items(RowAccounts), 'S'));
 }
 
-// ALICE granted select on ITEMS to JOHN: taking it from her is what asks first; a grant to her
-// does not.
 // After an apply the grid is read back only where it changed, and is then exactly what a fresh load
 // gives, record by record, edits that changed nothing included; the next apply starts from there.
 TEST_F(Form1Test, AfterApplyTheGridIsWhatAFreshLoadGives)
@@ -423,7 +535,9 @@ TEST_F(Form1Test, AfterApplyTheGridIsWhatAFreshLoadGives)
     EXPECT_EQ(RecordTexts(form.AccList), RecordTexts(fresh));
 }
 
-TEST_F(Form1Test, ApplyWarnsAboutSubgrantedUsers)
+// ALICE granted select on ITEMS to JOHN with her grant option: taking that from her takes JOHN's
+// grant with it. The question names it and defaults to No; a grant to her asks nothing.
+TEST_F(Form1Test, ApplyNamesWhatARevokeTakesWithIt)
 {
     MakeWindowDatabase("A");
     TForm1& form = Open();
@@ -436,21 +550,32 @@ TEST_F(Form1Test, ApplyWarnsAboutSubgrantedUsers)
     expected.insert("ACCOUNTS I SYSDBA 0");
     EXPECT_EQ(RowsOf("ALICE"), expected);
 
-    // Cancel: nothing written, the edit stays.
+    // No, the default: nothing written, the edit stays.
     DoubleClick(ColSelect, RowItems);
     Click("Button3D3");
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].Text,
-              "Changing access rights to user \"ALICE\"\r\nwill affect rights of subgranted user(s)!!!");
-    EXPECT_EQ(Messages()[0].Buttons, mbOKCancel);
+              "Applying also takes away what ALICE passed on. Firebird revokes 1 privilege "
+              "with it:\r\nselect on ITEMS to the user JOHN with grant option, granted by "
+              "ALICE\r\n\r\nApply anyway?");
+    EXPECT_EQ(Messages()[0].Buttons, mbNoYes);
     EXPECT_EQ(RowsOf("ALICE"), expected);
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
     EXPECT_FALSE(form.AccList.Items(RowItems).Sel);
 
-    Prompts->QueueAnswer(mrOk);
+    // Yes: written, and what went with it said once more.
+    Prompts->QueueAnswer(mrYes);
     Click("Button3D3");
-    EXPECT_EQ(Messages().size(), 2u);
+    ASSERT_EQ(Messages().size(), 3u);
+    EXPECT_EQ(Messages()[2].Text,
+              "Applied 1 change to ALICE. With them Firebird revoked 1 privilege that ALICE "
+              "had passed on:\r\nselect on ITEMS to the user JOHN with grant option, granted "
+              "by ALICE");
     expected.erase("ITEMS S SYSDBA 1");
     EXPECT_EQ(RowsOf("ALICE"), expected);
+    Rows john = JohnAtStart;
+    john.erase("ITEMS S ALICE 1");
+    EXPECT_EQ(RowsOf("JOHN"), john);
 }
 
 TEST_F(Form1Test, RefusedStatementRollsBackAndShowsTheServerMessage)
@@ -462,13 +587,12 @@ TEST_F(Form1Test, RefusedStatementRollsBackAndShowsTheServerMessage)
     DoubleClick(ColSelect, RowGone);
     ExecQuery({"drop table ZZZ_GONE", "#ALIAS=A"});
 
-    Prompts->QueueAnswer(mrOk);
     Click("Button3D3");
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Buttons, mbOK);
-    EXPECT_NE(Messages()[0].Text.find("ZZZ_GONE"), std::string::npos) << Messages()[0].Text;
-    EXPECT_NE(Messages()[0].Text.find("Nothing was written; the edits are kept."), std::string::npos);
-    EXPECT_TRUE(Prompts->Errors().empty());
+    ASSERT_EQ(Prompts->Errors().size(), 1u) << "shown with the error icon";
+    EXPECT_TRUE(Messages().empty());
+    const std::string error = Prompts->Errors()[0];
+    EXPECT_NE(error.find("ZZZ_GONE"), std::string::npos) << error;
+    EXPECT_NE(error.find("Nothing was written; the edits are kept."), std::string::npos) << error;
     // The grant that went through before the refusal is rolled back; the edits stay pending.
     EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
     EXPECT_EQ(form.AccList.Count(), ObjectCount);
@@ -543,6 +667,8 @@ GRANT SELECT ON T TO ROLE R;
 GRANT SELECT ON T TO JOHN;
 GRANT UPDATE (C) ON T TO JOHN;
 GRANT USAGE ON SEQUENCE SEQ TO JOHN;
+GRANT DELETE ON T TO USER R;
+GRANT INSERT ON T TO USER "R (role)";
 )SQL";
 
 enum
@@ -553,23 +679,55 @@ enum
     KindsCount
 };
 
+// A grantee is its kind and its name: the kind stands in a column of its own, so that a user
+// named like a role with its kind, or a user and a role of one name, are never taken for each other.
 TEST_F(Form1Test, GranteesOfEveryKindAreManagedByTheirKind)
 {
     MakeDatabase("K", KindsScript);
     TForm1& form = Open();
     Connect("K", "SYSDBA");
-    const std::vector<std::string> users = Items(form.cb_user);
-    for (const char* shown : {"P", "P (procedure)", "R (role)", "JOHN", "SYSDBA"})
-        EXPECT_EQ(std::count(users.begin(), users.end(), shown), 1) << shown;
+    const std::vector<std::string> entries = GranteeEntries(form.cb_user);
+    for (const char* shown :
+         {"P/user", "P/procedure", "R/role", "R/user", "R (role)/user", "JOHN/user", "SYSDBA/user"})
+        EXPECT_EQ(std::count(entries.begin(), entries.end(), shown), 1) << shown;
 
-    Choose(form.cb_user, "P (procedure)");
-    EXPECT_EQ(Text(form.lb_mngusr), "P (procedure)");
-    EXPECT_EQ(form.lb_mngusr->toolTip(), QStringLiteral("P (procedure)"))
-        << "the whole name where the display cuts it";
-    ASSERT_EQ(form.AccList.Count(), KindsCount);
-    EXPECT_TRUE(form.AccList.Items(KindsRowT).Sel);
-    EXPECT_FALSE(form.AccList.Items(KindsRowT).Ins) << "the user P's insert is not the procedure's";
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        const char* caption;
+        bool select;
+        bool insert;
+        bool del;
+    };
+    const Case cases[] = {
+        {"P", "procedure", " procedure", true, false, false},
+        {"P", "user", " user name", false, true, false},
+        {"R", "role", " role", true, false, false},
+        {"R", "user", " user name", false, false, true},
+        {"R (role)", "user", " user name", false, true, false},
+    };
+    for (const Case& c : cases) {
+        ChooseGrantee(c.name, c.kind);
+        EXPECT_EQ(Text(form.lb_mngusr), c.name);
+        EXPECT_EQ(Text(form.lb_managedKind), c.caption) << c.name;
+        EXPECT_EQ(form.lb_mngusr->toolTip().toStdString(), std::string(c.kind) + " " + c.name);
+        ASSERT_EQ(form.AccList.Count(), KindsCount);
+        const TAccRec& t = form.AccList.Items(KindsRowT);
+        EXPECT_EQ(t.Sel, c.select) << c.name << "/" << c.kind;
+        EXPECT_EQ(t.Ins, c.insert) << c.name << "/" << c.kind;
+        EXPECT_EQ(t.Del, c.del) << c.name << "/" << c.kind;
+    }
 
+    // The remembered grantee keeps its kind.
+    ChooseGrantee("R", "role");
+    EXPECT_EQ(ReadSetting("LastGrantee"), "R");
+    EXPECT_EQ(ReadSetting("LastGranteeKind"), std::to_string(GranteeRole));
+    ChooseGrantee("R", "user");
+    EXPECT_EQ(ReadSetting("LastGranteeKind"), std::to_string(GranteeUser));
+
+    // Writing addresses the grantee by its kind.
+    ChooseGrantee("P", "procedure");
     DoubleClick(ColSelect, KindsRowT);
     Click("Button3D3");
     EXPECT_TRUE(Messages().empty());
@@ -581,8 +739,8 @@ TEST_F(Form1Test, GranteesOfEveryKindAreManagedByTheirKind)
     // A typed name is the role of that name when there is one.
     form.e_user->setText("r");
     Click("Button3D8");
-    EXPECT_EQ(form.cb_user->currentText().toStdString(), "R (role)");
     EXPECT_EQ(form.ManagedGrantee(), (TGrantee{"R", GranteeRole}));
+    EXPECT_EQ(Text(form.lb_managedKind), " role");
     EXPECT_TRUE(form.AccList.Items(KindsRowT).Sel);
 }
 
@@ -596,8 +754,8 @@ TEST_F(Form1Test, GridShowsKindsColumnGrantsAndHints)
     form.SG->SetCurrent(ColDelete, KindsRowP); // the selection, yellow, away from the cells looked at
 
     ExpectShadowedGlyph(Cell(ColIcon, KindsRowSeq), clLime, clGray, clSilver);
-    // USAGE of the sequence in the execute column.
-    ExpectShadowedGlyph(Cell(ColExecute, KindsRowSeq), clLime, clSilver, clWhite);
+    // USAGE of the sequence in a column of its own.
+    ExpectShadowedGlyph(Cell(ColUsage, KindsRowSeq), clLime, clSilver, clWhite);
 
     // Update held on a column only: the check and a dot beside it, each with its shadow.
     const QImage columns = Cell(ColUpdate, KindsRowT);
@@ -617,9 +775,12 @@ TEST_F(Form1Test, GridShowsKindsColumnGrantsAndHints)
         {ColUpdate, KindsRowT, "update:\ngranted by SYSDBA, column C"},
         {ColSelect, KindsRowT, "select:\ngranted by SYSDBA"},
         {ColInsert, KindsRowT, "insert"},
-        {ColExecute, KindsRowSeq, "usage:\ngranted by SYSDBA"},
+        {ColUsage, KindsRowSeq, "usage:\ngranted by SYSDBA"},
         {ColGrant, KindsRowSeq, "grant option"},
         {ColSelect, KindsRowSeq, ""},
+        {ColExecute, KindsRowSeq, ""},
+        {ColUsage, KindsRowP, ""},
+        {ColName, KindsRowT, "T (table)"},
         {ColName, KindsRowSeq, "SEQ (sequence)"},
         {ColIcon, KindsRowP, "P (procedure)"},
         {ColSelect, KindsCount, ""},
@@ -629,7 +790,7 @@ TEST_F(Form1Test, GridShowsKindsColumnGrantsAndHints)
 
     // Resting the pointer on a cell shows its hint in the window's face.
     QWidget* viewport = form.SG->viewport();
-    const QPoint at = form.SG->CellRect(ColExecute, KindsRowSeq).center();
+    const QPoint at = form.SG->CellRect(ColUsage, KindsRowSeq).center();
     QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &help);
     ASSERT_TRUE(QToolTip::isVisible());
@@ -668,7 +829,7 @@ TEST_F(Form1Test, ApplyThatCannotStartKeepsTheEdits)
     }
     Click("Button3D3");
     EXPECT_EQ(RowsOf("JOHN"),
-              (Rows{"ACCOUNTS S SYSDBA 1", "ACCOUNTS I SYSDBA 1", "ITEMS S ALICE 1", "PROC1 X SYSDBA 0"}));
+              (Rows{"ACCOUNTS S SYSDBA 1", "ACCOUNTS I SYSDBA 0", "ITEMS S ALICE 1", "PROC1 X SYSDBA 0"}));
 }
 
 // What is wrong with the alias file is said, with the file's path, at start and whenever the alias
@@ -733,7 +894,7 @@ TEST_F(Form1Test, AliasFileProblemsAreShownAtStartAndWhenTheListOpens)
 }
 
 // Names of any script are shown, sorted, typed, granted and revoked exactly; a typed name has its
-// blanks removed and its letters in capitals, unless it is written in double quotes.
+// letters in capitals, unless it is written in double quotes.
 TEST_F(Form1Test, NamesOfEveryScript)
 {
     MakeDatabase("U", "CREATE TABLE \"Ελλάδα\" (ID INTEGER);\nCREATE TABLE \"Café\" (ID INTEGER);\n"
@@ -751,7 +912,7 @@ TEST_F(Form1Test, NamesOfEveryScript)
     for (int row = 0; row < form.AccList.Count(); ++row)
         EXPECT_GT(CountIn(Cell(ColName, row), QRect(0, 0, 120, 16), clBlack), 10) << names[row];
 
-    form.e_user->setText(" ユーザー 2 ");
+    form.e_user->setText(" ユーザー2 ");
     Click("Button3D8");
     EXPECT_EQ(form.ManagedGrantee(), (TGrantee{"ユーザー2", GranteeUser}));
     EXPECT_TRUE(form.AccList.Items(3).Sel);
@@ -829,7 +990,7 @@ TEST_F(Form1Test, ApplyOnALostConnectionKeepsTheEditsUntilConnectedAgain)
     Click("Button3D3");
     EXPECT_EQ(Messages().size(), 1u);
     Rows expected = JohnAtStart;
-    expected.insert("ACCOUNTS I SYSDBA 1");
+    expected.insert("ACCOUNTS I SYSDBA 0");
     EXPECT_EQ(RowsOf("JOHN"), expected);
 }
 
@@ -930,10 +1091,11 @@ TEST_F(Form1Test, KeyboardEditing)
 
     // Ctrl+S applies, F5 reloads; both wherever the focus is in the window.
     QTest::keyClick(form.e_user, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ACCOUNTS S SYSDBA 1", "ACCOUNTS I SYSDBA 1", "ITEMS S ALICE 1"}));
+    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ACCOUNTS S SYSDBA 1", "ACCOUNTS I SYSDBA 0", "ITEMS S ALICE 1"}));
+    form.SG->SetCurrent(ColDelete, RowAccounts);
     QTest::keyClick(grid, Qt::Key_Space);
-    EXPECT_NE(GetAcc(form.AccList, form.SG->Row(), ColToPriv(form.SG->Col())),
-              LoadedFlag(form.AccList.Items(form.SG->Row()), ColToPriv(form.SG->Col())));
+    EXPECT_TRUE(form.AccList.Items(RowAccounts).Del);
+    Prompts->QueueAnswer(mrYes); // drop the edit
     QTest::keyClick(grid, Qt::Key_F5);
     for (int i = 0; i < ObjectCount; ++i)
         for (const char letter : {'S', 'I', 'U', 'D', 'R', 'X', 'G'})
@@ -1010,14 +1172,21 @@ TEST_F(Form1Test, PendingChangesTheirSqlAndTheContextMenu)
     EXPECT_EQ(corner(ColGrant, RowAccounts), 10);
     EXPECT_EQ(corner(ColInsert, RowItems), 0);
     EXPECT_EQ(corner(ColGrant, RowGone), 0);
-    EXPECT_EQ(corner(ColSelect, RowAccounts), 0);
+    EXPECT_EQ(corner(ColSelect, RowAccounts), 10) << "the option goes from the select";
+    EXPECT_EQ(corner(ColSelect, RowItems), 0);
 
-    // The right mouse button opens the menu.
-    QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));
+    // The right mouse button opens the menu; on another grantor's mark it offers the
+    // administrator to revoke it in that grantor's name.
+    QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColInsert, RowItems));
     ASSERT_EQ(Prompts->Prompts().back().Kind, TScriptedDialogs::pkMenu);
     EXPECT_EQ(Prompts->Prompts().back().Items,
               (std::vector<std::string>{"Show pending SQL...", "Copy grants of this user as SQL", "-",
                                         "Grant selection", "Revoke selection", "-", "Reload", "Apply"}));
+    QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));
+    EXPECT_EQ(Prompts->Prompts().back().Items,
+              (std::vector<std::string>{"Show pending SQL...", "Copy grants of this user as SQL", "-",
+                                        "Grant selection", "Revoke selection", "-", "Revoke also as ALICE",
+                                        "-", "Reload", "Apply"}));
 
     Prompts->QueueMenuChoice("Show pending SQL...");
     QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));
@@ -1061,10 +1230,11 @@ TEST_F(Form1Test, TheLastChoiceIsRememberedAndProposed)
     }
     TForm1& form = Open();
     Prompts->QueueLogin("SYSDBA", "secret");
-    EXPECT_TRUE(form.StartWith(ReadSetting("LastAlias"), ReadSetting("LastGrantee")));
+    EXPECT_EQ(ReadSetting("LastGranteeKind"), std::to_string(GranteeUser));
+    EXPECT_TRUE(form.StartWith(ReadSetting("LastAlias"), TGrantee{ReadSetting("LastGrantee"), GranteeUser}));
     EXPECT_EQ(Text(form.lb_mngusr), "ALICE");
     EXPECT_TRUE(form.AccList.Items(RowItems).Sel);
-    EXPECT_FALSE(form.StartWith("NO_SUCH_ALIAS", ""));
+    EXPECT_FALSE(form.StartWith("NO_SUCH_ALIAS"));
     // What is stored: the two choices and nothing else.
     const char* config = std::getenv("XDG_CONFIG_HOME");
     ASSERT_NE(config, nullptr);

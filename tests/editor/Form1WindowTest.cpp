@@ -105,7 +105,7 @@ TEST_F(Form1Test, TheWindowGrowsWithItsCatalog)
     // Back to the classic size, and maximised.
     form.resize(300, 300);
     EXPECT_EQ(form.size(), QSize(460, 491)) << "never smaller than the layout";
-    EXPECT_EQ(form.SG->columnWidth(1), 121);
+    EXPECT_EQ(form.SG->columnWidth(1), 97) << "the name column gives the usage column its room";
     form.showMaximized();
     QApplication::processEvents();
     EXPECT_GT(form.width(), 460);
@@ -205,11 +205,12 @@ TEST_F(Form1Test, EveryControlWorksFromTheKeyboard)
     form.Button3D3->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form.Button3D3, Qt::Key_Enter);
     Rows written = JohnAtStart;
-    written.insert({"ACCOUNTS I SYSDBA 1", "ITEMS I SYSDBA 1"});
+    written.insert({"ACCOUNTS I SYSDBA 0", "ITEMS I SYSDBA 0"});
     EXPECT_EQ(RowsOf("JOHN"), written);
     form.SG->SetCurrent(ColUpdate, RowAccounts);
     QTest::keyClick(form.SG, Qt::Key_Space);
     form.Button3D4->setFocus(Qt::TabFocusReason);
+    Prompts->QueueAnswer(mrYes); // discard the edit
     QTest::keyClick(form.Button3D4, Qt::Key_Space);
     EXPECT_FALSE(form.AccList.Items(RowAccounts).Upd) << "reloaded";
 
@@ -331,13 +332,13 @@ TEST_F(Form1Test, NamesOfAnyScriptAreCentredInTheirDisplay)
     EXPECT_LE(std::abs((left - 1) - (display.width() - 2 - right)), 3) << left << ".." << right;
 }
 
-// A typed name of any length keeps every character: blanks are taken out, nothing is cut.
+// A typed name of any length keeps every character: nothing is cut.
 TEST(TypedNames, AreNeverCutInsideACharacter)
 {
     std::string longName;
     for (int i = 0; i < 130; ++i)
         longName += "ж"; // 260 bytes
-    const std::string typed = TypedName(longName + " ");
+    const std::string typed = ParseTypedGrantee(longName + " ").Name;
     EXPECT_EQ(typed.size(), 260u);
     EXPECT_EQ(TextToQString(typed).size(), 130);
     EXPECT_EQ(typed, UpperText(longName));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -48,7 +49,8 @@ TEST(AccList, ObjectsAreExactNameAndKind)
     EXPECT_EQ(list.Items(1).ObjName, "lower");
     EXPECT_FALSE(list.Items(2).Ins);
     EXPECT_TRUE(list.Items(3).Ins);
-    EXPECT_TRUE(list.Items(4).Exe) << "USAGE shows in the execute column";
+    EXPECT_TRUE(list.Items(4).Usg) << "USAGE has a column of its own";
+    EXPECT_FALSE(list.Items(4).Exe);
     EXPECT_FALSE(list.Items(4).GrantOpt) << "G of a sequence is USAGE, not the grant option";
 
     EXPECT_EQ(FindAcc(list, "lower", ObjTypeRelation), &list.Items(1));
@@ -115,33 +117,45 @@ TEST(AccList, OwnGrantIsShownFirst)
     }
 }
 
-// The G mark is on when any row, of any letter and grantor, on the object or a column, carries
-// the grant option; the admin option of membership is not one.
-TEST(AccList, GrantOptionIsAnyRowsOption)
+// G shows whether the editing user's rows carry the grant option where the editing user holds a
+// letter, else whether another grantor's do; as loaded, any row's option counts. The admin option
+// of membership is not one.
+TEST(AccList, GrantOptionShowsOwnRowsFirst)
 {
     struct Case
     {
         const char* what;
         std::vector<TCatalogRow> rows;
-        bool expected;
+        bool shown;
+        bool loaded;
     };
     const Case cases[] = {
-        {"none", {Row("T", 0, "A", 'S'), Row("T", 0, "A", 'I')}, false},
+        {"none", {Row("T", 0, "A", 'S'), Row("T", 0, "A", 'I')}, false, false},
         {"first row",
          {Row("T", 0, "A", 'S', true), Row("T", 0, "A", 'I'), Row("T", 0, "A", 'U', false, "C")},
+         true,
          true},
-        {"last row", {Row("T", 0, "A", 'I'), Row("T", 0, "A", 'S', true)}, true},
-        {"column grant", {Row("T", 0, "A", 'S'), Row("T", 0, "A", 'U', true, "C")}, true},
-        {"another grantor", {Row("T", 0, "ME", 'S'), Row("T", 0, "B", 'S', true)}, true},
-        {"usage", {Row("SEQ", ObjTypeSequence, "A", 'G', true)}, true},
+        {"last row", {Row("T", 0, "A", 'I'), Row("T", 0, "A", 'S', true)}, true, true},
+        {"column grant", {Row("T", 0, "A", 'S'), Row("T", 0, "A", 'U', true, "C")}, true, true},
+        {"own rows without, another's with",
+         {Row("T", 0, "ME", 'S'), Row("T", 0, "B", 'S', true)},
+         false,
+         true},
+        {"another's with, then own without",
+         {Row("T", 0, "B", 'S', true), Row("T", 0, "ME", 'I')},
+         false,
+         true},
+        {"own with, another's without", {Row("T", 0, "B", 'S'), Row("T", 0, "ME", 'I', true)}, true, true},
+        {"usage", {Row("SEQ", ObjTypeSequence, "A", 'G', true)}, true, true},
     };
     for (const Case& c : cases) {
         TAccList list;
         AddObject(list, c.rows[0].Object, c.rows[0].ObjType);
         for (const TCatalogRow& row : c.rows)
             AddAcc(list, row, "ME");
-        EXPECT_EQ(list.Items(0).GrantOpt, c.expected) << c.what;
-        EXPECT_EQ(list.Items(0).LoadedGrantOption(), c.expected) << c.what;
+        EXPECT_EQ(list.Items(0).GrantOpt, c.shown) << c.what;
+        EXPECT_EQ(list.Items(0).LoadedGrantOption(), c.loaded) << c.what;
+        EXPECT_EQ(MayEdit(list.Items(0), 'G', "ME"), list.Items(0).OwnWanted != 0) << c.what;
     }
 }
 
@@ -168,52 +182,101 @@ TEST(AccList, SetAccFollowsTheGrantorRule)
     AddObject(list, "T", ObjTypeRelation);
     AddObject(list, "P", ObjTypeProcedure);
     AddObject(list, "SEQ", ObjTypeSequence);
-    AddAcc(list, Row("T", 0, "OTHER", 'U'), "ME");
+    AddAcc(list, Row("T", 0, "OTHER", 'U', true), "ME");
     AddAcc(list, Row("T", 0, "ME", 'D'), "ME");
     AddAcc(list, Row("T", 0, "me", 'R'), "ME");
     TAccRec& table = list.Items(0);
     TAccRec& proc = list.Items(1);
     TAccRec& sequence = list.Items(2);
 
-    // Select on a procedure: the flag stays, the empty grantor becomes the editing user.
+    // Letters of another kind change nothing.
     SetAcc(list, 1, 'S', true, "ME");
     EXPECT_FALSE(proc.Sel);
-    EXPECT_EQ(proc.SelGrantor, "ME");
+    EXPECT_TRUE(proc.SelGrantor.empty());
     SetAcc(list, 0, 'X', true, "ME");
     EXPECT_FALSE(table.Exe);
-    EXPECT_EQ(table.ExeGrantor, "ME");
+    SetAcc(list, 2, 'X', true, "ME");
+    EXPECT_FALSE(sequence.Exe) << "USAGE is not switched in the execute column";
     SetAcc(list, 1, 'X', true, "ME");
     EXPECT_TRUE(proc.Exe);
-    // USAGE of a sequence is switched in the X column.
-    SetAcc(list, 2, 'X', true, "ME");
-    EXPECT_TRUE(sequence.Exe);
+    EXPECT_EQ(proc.ExeGrantor, "ME");
+    SetAcc(list, 2, 'A', true, "ME");
+    EXPECT_TRUE(sequence.Usg);
 
-    // Another grantor's letter never changes.
+    // Another grantor's letter never changes, on or off.
     SetAcc(list, 0, 'U', false, "ME");
     EXPECT_TRUE(table.Upd);
     EXPECT_EQ(table.UpdGrantor, "OTHER");
+    EXPECT_FALSE(MayEdit(table, 'U', "ME"));
 
-    // Switching off keeps the grantor.
+    // Switching off keeps the grantor while nobody else's grant shows there.
     SetAcc(list, 0, 'D', false, "ME");
     EXPECT_FALSE(table.Del);
     EXPECT_EQ(table.DelGrantor, "ME");
+    EXPECT_FALSE(table.Wants('D'));
 
     // Grantors compare with case.
     SetAcc(list, 0, 'R', false, "ME");
     EXPECT_TRUE(table.Ref);
+    EXPECT_EQ(table.RefGrantor, "me");
 
-    // Grant option changes on any record.
-    SetAcc(list, 0, 'G', true, "NOBODY");
+    // G goes with the editing user's letters: with none it stays what the others' rows say.
+    EXPECT_TRUE(table.GrantOpt) << "only OTHER's option shows";
+    EXPECT_FALSE(MayEdit(table, 'G', "ME"));
+    SetAcc(list, 0, 'G', false, "ME");
     EXPECT_TRUE(table.GrantOpt);
-    SetAcc(list, 1, 'G', true, "");
-    EXPECT_TRUE(proc.GrantOpt);
+    EXPECT_EQ(table.OptionEdit, -1);
+    SetAcc(list, 0, 'S', true, "ME");
+    EXPECT_FALSE(table.GrantOpt) << "a new letter comes without the option";
+    EXPECT_FALSE(table.WantsOption('S', "ME"));
+    SetAcc(list, 0, 'G', true, "ME");
+    EXPECT_TRUE(table.GrantOpt);
+    EXPECT_TRUE(table.WantsOption('S', "ME"));
+
+    // A letter the editing user may not grant stays off; one they may, or their own, switches.
+    proc.Grantable = PrivilegeBit('S');
+    SetAcc(list, 1, 'X', false, "ME");
+    EXPECT_FALSE(proc.Exe) << "their own letter, switched off";
+    SetAcc(list, 1, 'X', true, "ME");
+    EXPECT_FALSE(proc.Exe) << "not theirs to grant";
+    EXPECT_FALSE(MayEdit(proc, 'X', "ME"));
 
     // Other characters change nothing; the loaded rows never change.
     SetAcc(list, 0, 'M', true, "ME");
     SetAcc(list, 0, NoPriv, true, "ME");
-    EXPECT_FALSE(table.Sel);
-    EXPECT_TRUE(table.SelGrantor.empty());
+    EXPECT_FALSE(table.Ins);
     EXPECT_EQ(table.Grants.size(), 3u);
+    EXPECT_EQ(list.Touched(), (std::vector<int>{0, 1, 2}));
+}
+
+// Another grantor's grant marked for revoking in that grantor's name shows what stays beneath:
+// the next grantor's, else nothing; the cell then takes the editing user's own grant.
+TEST(AccList, RevokeAsShowsWhatStays)
+{
+    TAccList list;
+    AddObject(list, "T", ObjTypeRelation);
+    AddAcc(list, Row("T", 0, "ALICE", 'S', true), "ME");
+    AddAcc(list, Row("T", 0, "BOB", 'S'), "ME");
+    AddAcc(list, Row("T", 0, "ALICE", 'I'), "ME");
+    TAccRec& rec = list.Items(0);
+
+    RevokeAs(list, 0, 'S', "ALICE", true, "ME");
+    EXPECT_TRUE(rec.Sel);
+    EXPECT_EQ(rec.SelGrantor, "BOB");
+    EXPECT_FALSE(rec.GrantOpt) << "ALICE's option goes with her grant";
+    RevokeAs(list, 0, 'S', "BOB", true, "ME");
+    EXPECT_FALSE(rec.Sel);
+    EXPECT_TRUE(MayEdit(rec, 'S', "ME"));
+    RevokeAs(list, 0, 'S', "ALICE", false, "ME");
+    EXPECT_EQ(rec.SelGrantor, "ALICE");
+
+    // Only another grantor's existing grant: the editing user's own is switched in the cell.
+    RevokeAs(list, 0, 'I', "ME", true, "ME");
+    RevokeAs(list, 0, 'U', "ALICE", true, "ME");
+    EXPECT_EQ(rec.Grants.size(), 3u);
+    EXPECT_EQ(
+        std::count_if(rec.Grants.begin(), rec.Grants.end(), [](const TGrantRow& r) { return r.Revoking; }),
+        1);
 }
 
 TEST(AccList, IndexOutsideListIsAnError)
@@ -229,8 +292,8 @@ TEST(AccList, IndexOutsideListIsAnError)
 
 TEST(AccList, ColToPrivMapsGridColumns)
 {
-    const char expected[] = {' ', ' ', 'S', 'I', 'U', 'D', 'R', 'X', 'G', ' '};
-    for (int col = 0; col < 10; ++col)
+    const char expected[] = {' ', ' ', 'S', 'I', 'U', 'D', 'R', 'X', 'A', 'G', ' '};
+    for (int col = 0; col < 11; ++col)
         EXPECT_EQ(ColToPriv(col), expected[col]) << col;
     EXPECT_EQ(ColToPriv(-1), ' ');
 }

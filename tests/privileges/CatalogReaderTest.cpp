@@ -141,9 +141,9 @@ TEST_F(CatalogReaderTest, PrivilegesMergeWithTheirGrantors)
     const TAccRec& proc = *FindAcc(List, "ZED_PROC", ObjTypeProcedure);
     EXPECT_TRUE(proc.Exe);
 
-    // USAGE is stored as G on object type 14 and shows in the execute column.
+    // USAGE is stored as G on object type 14 and has a column of its own.
     const TAccRec& sequence = *FindAcc(List, "SEQ_ID", ObjTypeSequence);
-    EXPECT_TRUE(sequence.Exe);
+    EXPECT_TRUE(sequence.Usg && !sequence.Exe);
     EXPECT_FALSE(sequence.GrantOpt);
 }
 

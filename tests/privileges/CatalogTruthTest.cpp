@@ -8,6 +8,7 @@
 #include "privileges/CatalogReader.h"
 #include "privileges/ChangeWriter.h"
 #include "privileges/RecordText.h"
+#include "privileges/TypedName.h"
 #include "support/Command.h"
 #include "support/DatabaseTest.h"
 #include "support/PrivilegeRows.h"
@@ -70,7 +71,7 @@ using Shown = std::map<std::string, std::string>;
 std::string Describe(const TAccRec& rec, const std::string& connected)
 {
     std::string text;
-    for (const char letter : {'S', 'I', 'U', 'D', 'R', 'X'}) {
+    for (const char letter : {'S', 'I', 'U', 'D', 'R', 'X', 'A'}) {
         if (!*rec.Flag(letter))
             continue;
         text += (text.empty() ? "" : " ") + std::string(1, letter);
@@ -208,7 +209,7 @@ TEST_P(TrapTest, LoadShowsAndApplyWritesTheTruth)
         EXPECT_EQ(reloaded.at(object), marks) << object;
 }
 
-const std::string Relation = "/table or view";
+const std::string Relation = "/table";
 const std::string Upper = std::string(GoodsUpper) + Relation;
 const std::string Lower = std::string(GoodsLower) + Relation;
 
@@ -259,8 +260,8 @@ const TrapCase TrapCases[] = {
      {}},
     {"UsageOfASequenceAndAnException",
      {"JOHN", GranteeUser},
-     {{"SEQ_ID/sequence", "X"}, {"E_FAIL/exception", ""}},
-     {{"SEQ_ID", ObjTypeSequence, 'X', false}, {"E_FAIL", ObjTypeException, 'X', true}},
+     {{"SEQ_ID/sequence", "A"}, {"E_FAIL/exception", ""}},
+     {{"SEQ_ID", ObjTypeSequence, 'A', false}, {"E_FAIL", ObjTypeException, 'A', true}},
      {"8 E_FAIL/7 G SYSDBA 0 "},
      {"8 SEQ_ID/14 G SYSDBA 0 "}},
     {"TwoGrantorsOfOneLetter",
@@ -316,8 +317,12 @@ TEST_F(CatalogTruthTest, GranteesOfEveryKindAreListedOncePerKind)
           TGrantee{"TRG_HOLDER", GranteeTrigger}, TGrantee{"MANAGER", GranteeRole},
           TGrantee{"PUBLIC", GranteeUser}})
         EXPECT_EQ(std::count(grantees.begin(), grantees.end(), expected), 1) << expected.DisplayName();
-    EXPECT_EQ(TCatalogReader("T").TypedGrantee("MANAGER"), (TGrantee{"MANAGER", GranteeRole}));
-    EXPECT_EQ(TCatalogReader("T").TypedGrantee("NEWBIE"), (TGrantee{"NEWBIE", GranteeUser}));
+    // Typed bare, a name is the role where there is one.
+    const TCatalogReader reader("T");
+    EXPECT_EQ(reader.CheckTypedGrantee(ParseTypedGrantee("manager")).Grantee,
+              (TGrantee{"MANAGER", GranteeRole}));
+    EXPECT_EQ(reader.CheckTypedGrantee(ParseTypedGrantee("NEWBIE")).Grantee,
+              (TGrantee{"NEWBIE", GranteeUser}));
 }
 
 // The user list walks RDB$USER's index from name to name instead of reading every row: it still

@@ -34,7 +34,7 @@ std::vector<TObjectRows> JohnsObjects()
         {"ORDERS", ObjTypeRelation, {{"SYSDBA", "", 'I', true}}},
         {"We\"ird", ObjTypeRelation, {}},
         {"PROC1", ObjTypeProcedure, {}},
-        {"SEQ", ObjTypeSequence, {{"SYSDBA", "", 'X', false}}},
+        {"SEQ", ObjTypeSequence, {{"SYSDBA", "", 'A', false}}},
     };
 }
 
@@ -57,13 +57,13 @@ class ChangePlanTest : public ::testing::Test
 protected:
     ChangePlanTest() { Load(); }
 
-    // The list as loaded, and the catalog's rows still as loaded.
-    void Load()
+    // The list as loaded by the connected user, and the catalog's rows still as loaded.
+    void Load(const std::string& connected = "SYSDBA")
     {
         List.Clear();
         Current.clear();
         for (const TObjectRows& object : JohnsObjects()) {
-            RebuildAcc(AddObject(List, object.Name, object.Type), object.Rows, "SYSDBA");
+            RebuildAcc(AddObject(List, object.Name, object.Type), object.Rows, connected);
             Current[{object.Type, object.Name}] = object.Rows;
         }
     }
@@ -197,7 +197,7 @@ const PlanCase PlanCases[] = {
      {"ITEMS I SYSDBA 0 "},
      {}},
     {"UsageSwitchedOff",
-     {{"SEQ", 'X', false}},
+     {{"SEQ", 'A', false}},
      {"REVOKE USAGE ON SEQUENCE \"SEQ\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\""},
      {},
      {"SEQ G SYSDBA 0 "}},
@@ -211,14 +211,26 @@ const PlanCase PlanCases[] = {
      {"GRANT EXECUTE ON PROCEDURE \"PROC1\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\""},
      {"PROC1 X SYSDBA 0 "},
      {}},
-    {"NewLetterTakesTheObjectsGrantOption",
+    // The option the object's other letters carry is not passed on to a new one.
+    {"NewLetterComesWithoutTheOption",
      {{"ORDERS", 'D', true}},
+     {"GRANT DELETE ON \"ORDERS\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\""},
+     {"ORDERS D SYSDBA 0 "},
+     {}},
+    {"NewLetterWithGInTheSameEdit",
+     {{"ORDERS", 'D', true}, {"ORDERS", 'G', true}},
      {"GRANT DELETE ON \"ORDERS\" TO USER \"JOHN\" WITH GRANT OPTION GRANTED BY \"SYSDBA\""},
      {"ORDERS D SYSDBA 1 "},
      {}},
-    // Objects in list order, each object's letters in the order S, I, U, D, R, X.
+    {"GOffThenNewLetter",
+     {{"ORDERS", 'G', false}, {"ORDERS", 'D', true}},
+     {"REVOKE GRANT OPTION FOR INSERT ON \"ORDERS\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\"",
+      "GRANT DELETE ON \"ORDERS\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\""},
+     {"ORDERS D SYSDBA 0 ", "ORDERS I SYSDBA 0 "},
+     {"ORDERS I SYSDBA 1 "}},
+    // Objects in list order, each object's letters in grid order: S, I, U, D, R, X, A.
     {"SeveralObjectsInListOrder",
-     {{"SEQ", 'X', false}, {"ORDERS", 'G', false}, {"ACCOUNTS", 'U', false}, {"ACCOUNTS", 'I', true}},
+     {{"SEQ", 'A', false}, {"ORDERS", 'G', false}, {"ACCOUNTS", 'U', false}, {"ACCOUNTS", 'I', true}},
      {"GRANT INSERT ON \"ACCOUNTS\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\"",
       "REVOKE UPDATE ON \"ACCOUNTS\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\"",
       "REVOKE GRANT OPTION FOR INSERT ON \"ORDERS\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\"",
@@ -282,7 +294,7 @@ TEST_F(ChangePlanTest, StatementsNameTheGranteesKindAndTheGrantor)
         {{"CLERK", GranteeRole},
          "SYSDBA",
          true,
-         {"SEQ", 'X', false},
+         {"SEQ", 'A', false},
          "REVOKE USAGE ON SEQUENCE \"SEQ\" FROM ROLE \"CLERK\" GRANTED BY \"SYSDBA\""},
         {{"GET_X", GranteeProcedure},
          "SYSDBA",
@@ -293,7 +305,7 @@ TEST_F(ChangePlanTest, StatementsNameTheGranteesKindAndTheGrantor)
         {John, "ALICE", false, {"ITEMS", 'S', false}, "REVOKE SELECT ON \"ITEMS\" FROM USER \"JOHN\""},
     };
     for (const Case& c : cases) {
-        Load();
+        Load(c.connected);
         Edit({c.edit}, c.connected);
         EXPECT_EQ(Plan(c.grantee, c.connected, c.nameGrantor).Statements(), Statements{c.statement})
             << c.grantee.Name << " " << c.connected;
@@ -324,8 +336,7 @@ TEST_F(ChangePlanTest, ObjectsChangedMeanwhileGoToStale)
          [](std::vector<TGrantRow>& rows) { std::reverse(rows.begin(), rows.end()); }, false},
     };
     const std::string grantInsert = "GRANT INSERT ON \"ACCOUNTS\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\"";
-    const std::string grantDelete =
-        "GRANT DELETE ON \"ORDERS\" TO USER \"JOHN\" WITH GRANT OPTION GRANTED BY \"SYSDBA\"";
+    const std::string grantDelete = "GRANT DELETE ON \"ORDERS\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\"";
     for (const Case& c : cases) {
         Load();
         Edit({{"ACCOUNTS", 'I', true}, {"ORDERS", 'D', true}});
@@ -397,7 +408,7 @@ TEST_F(ChangePlanTest, RevokesAreTheChangesThatTakeAway)
         {"SwitchedOff", {{"ACCOUNTS", 'S', false}}, {"ACCOUNTS"}},
         {"GrantOptionOff", {{"ORDERS", 'G', false}}, {"ORDERS"}},
         {"GrantOptionOn", {{"ACCOUNTS", 'G', true}}, {}},
-        {"UsageOff", {{"SEQ", 'X', false}, {"ORDERS", 'D', true}}, {"SEQ"}},
+        {"UsageOff", {{"SEQ", 'A', false}, {"ORDERS", 'D', true}}, {"SEQ"}},
     };
     for (const Case& c : cases) {
         Load();
@@ -407,6 +418,36 @@ TEST_F(ChangePlanTest, RevokesAreTheChangesThatTakeAway)
             revoked.push_back(rec->ObjName);
         EXPECT_EQ(revoked, c.revoked) << c.name;
     }
+}
+
+// Another grantor's grant marked for revoking is revoked in that grantor's name, its row alone; the
+// cell may then take the connected user's own grant in the same apply.
+TEST_F(ChangePlanTest, RevokeAsNamesTheGrantor)
+{
+    const int items = 1;
+    ASSERT_EQ(List.Items(items).ObjName, "ITEMS");
+    RevokeAs(List, items, 'S', "ALICE", true, "SYSDBA");
+    EXPECT_FALSE(List.Items(items).Sel);
+    TChangePlan plan = Plan();
+    EXPECT_EQ(plan.Statements(),
+              Statements{"REVOKE SELECT ON \"ITEMS\" FROM USER \"JOHN\" GRANTED BY \"ALICE\""});
+    Rows expected = JohnAtStart;
+    expected.erase("ITEMS S ALICE 0 ");
+    EXPECT_EQ(After(plan), expected);
+    EXPECT_EQ(TChangeWriter::Revoked(List, "SYSDBA").size(), 1u);
+
+    Edit({{"ITEMS", 'S', true}});
+    plan = Plan();
+    EXPECT_EQ(plan.Statements(),
+              (Statements{"REVOKE SELECT ON \"ITEMS\" FROM USER \"JOHN\" GRANTED BY \"ALICE\"",
+                          "GRANT SELECT ON \"ITEMS\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\""}));
+    expected.insert("ITEMS S SYSDBA 0 ");
+    EXPECT_EQ(After(plan), expected);
+
+    // Marked back, nothing is planned.
+    Edit({{"ITEMS", 'S', false}});
+    RevokeAs(List, items, 'S', "ALICE", false, "SYSDBA");
+    EXPECT_TRUE(Plan().Statements().empty());
 }
 
 } // namespace

@@ -217,7 +217,7 @@ TEST_F(ChangeWriterTest, ObjectsChangedMeanwhileAreLeftAlone)
     EXPECT_EQ(List.Items(result.Written[0].Index).ObjName, "ORDERS");
     Rows expected = JohnAtStart;
     expected.erase("ACCOUNTS S SYSDBA 0 ");
-    expected.insert("ORDERS D SYSDBA 1 ");
+    expected.insert("ORDERS D SYSDBA 0 ");
     EXPECT_EQ(RowsOf("JOHN"), expected);
     EXPECT_TRUE(Writer.Statements(List, {"JOHN", GranteeUser}, "SYSDBA").empty()) << "nothing left to write";
 }

@@ -46,7 +46,7 @@ TModalResult TScriptedDialogs::MessageBox(const std::string& text, const std::st
     prompt.Text = text;
     prompt.Caption = caption;
     prompt.Buttons = buttons;
-    TModalResult answer = buttons == mbYesNo ? mrNo : buttons == mbOK ? mrOk : mrCancel;
+    TModalResult answer = buttons == mbYesNo || buttons == mbNoYes ? mrNo : buttons == mbOK ? mrOk : mrCancel;
     if (m_answers.empty()) {
         prompt.Answered = false;
     } else {

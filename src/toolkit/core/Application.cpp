@@ -85,6 +85,7 @@ int TApplication::Run()
 
 void TApplication::Exit(int status)
 {
+    m_exiting = true;
     QApplication::exit(status);
     QApplication::closeAllWindows();
 }

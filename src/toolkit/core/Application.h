@@ -43,6 +43,8 @@ public:
     // then a dialog opened returns at once, so no close handler can wait for the user. Then closes
     // every window.
     void Exit(int status);
+    // Whether Exit was called: the program is ending and asks nothing more.
+    bool Exiting() const { return m_exiting; }
 
     // From here on SIGTERM and SIGINT end the program through the event loop (Exit) instead of
     // at the signal, so that whatever runs after Run still does: SIGTERM, the ordinary request
@@ -58,6 +60,7 @@ private:
 
     bool m_initialized = false;
     bool m_fontsRegistered = false;
+    bool m_exiting = false;
     std::string m_title = "GrantGrid";
     std::unique_ptr<TTerminationSignals> m_signals;
 };

@@ -73,7 +73,7 @@ private:
 TModalResult TConsoleDialogs::MessageBox(const std::string& text, const std::string&, TMessageButtons buttons)
 {
     std::fprintf(stderr, "grantgrid: %s\n", text.c_str());
-    return buttons == mbOK ? mrOk : buttons == mbYesNo ? mrNo : mrCancel;
+    return buttons == mbOK ? mrOk : buttons == mbYesNo || buttons == mbNoYes ? mrNo : mrCancel;
 }
 
 bool TConsoleDialogs::LoginPrompt(const std::string& databaseName, std::string& userName,

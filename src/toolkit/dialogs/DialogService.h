@@ -17,12 +17,14 @@ enum TModalResult
     mrYes,
     mrNo
 };
-// Button sets of a message box; mbOK only informs.
+// Button sets of a message box; mbOK only informs. mbNoYes asks Yes or No with No the default:
+// for questions whose Yes could lose work or write more than asked.
 enum TMessageButtons
 {
     mbOKCancel,
     mbYesNo,
-    mbOK
+    mbOK,
+    mbNoYes
 };
 
 // Every prompt of the system goes through one service, so tests can answer them from a script.

@@ -74,9 +74,10 @@ TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& 
         Ask(box);
         return mrOk;
     }
-    if (buttons == mbYesNo) {
+    if (buttons == mbYesNo || buttons == mbNoYes) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == mbYesNo ? QMessageBox::Yes : QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
         return Ask(box) == QMessageBox::Yes ? mrYes : mrNo;
     }
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned char DocumentPage = 0x32;
@@ -15,6 +17,7 @@ constexpr unsigned char BallotCross = 0xFB;
 constexpr unsigned char Folder = 0x30;
 constexpr unsigned char Bomb = 0x4D;
 constexpr unsigned char CircledOne = 0x81;
+constexpr unsigned char Spectacles = 0x24;
 
 int EmSize(const QFont& font)
 {
@@ -123,6 +126,18 @@ void DrawBomb(QPainter& p, int x0, int y0, int d)
     p.drawPoint(tip.x() + 1, tip.y() + 1);
 }
 
+void DrawSpectacles(QPainter& p, int x0, int y0, int d)
+{
+    // Two lenses joined by a bridge, the sides going back from their outer edges.
+    const int lens = std::max(3, d * 2 / 5);
+    const int top = y0 + d / 3;
+    p.drawEllipse(QRect(x0, top, lens, lens).adjusted(0, 0, -1, -1));
+    p.drawEllipse(QRect(x0 + d - lens, top, lens, lens).adjusted(0, 0, -1, -1));
+    p.drawLine(x0 + lens, top + lens / 3, x0 + d - lens - 1, top + lens / 3);
+    p.drawLine(x0, top + lens / 3, x0 + 1, top - 1);
+    p.drawLine(x0 + d - 1, top + lens / 3, x0 + d - 2, top - 1);
+}
+
 void DrawCircledOne(QPainter& p, int x0, int y0, int d)
 {
     p.drawEllipse(QRect(x0, y0, d, d).adjusted(0, 0, -1, -1));
@@ -137,7 +152,7 @@ void DrawCircledOne(QPainter& p, int x0, int y0, int d)
 bool HasSymbolPicture(unsigned char code)
 {
     return code == DocumentPage || code == Diskette || code == RightWhiteArrow || code == UpWhiteArrow ||
-           code == BallotCross || code == Folder || code == Bomb || code == CircledOne;
+           code == BallotCross || code == Folder || code == Bomb || code == CircledOne || code == Spectacles;
 }
 
 int SymbolPictureWidth(const QFont& font)
@@ -181,6 +196,9 @@ void DrawSymbolPicture(QPainter& painter, unsigned char code, int x, int y, cons
         break;
     case Bomb:
         DrawBomb(painter, x0, y0, d);
+        break;
+    case Spectacles:
+        DrawSpectacles(painter, x0, y0, d);
         break;
     case CircledOne:
         DrawCircledOne(painter, x0, y0, d);
