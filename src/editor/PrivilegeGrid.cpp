@@ -89,16 +89,22 @@ void PaintCellLook(QPainter& painter, const QRect& rect, const TClassicFont& mar
         DrawText(painter, markFont, clSilver, rect.x() + 4, rect.y() + 2, check);
         DrawText(painter, markFont, look.Own ? clLime : clGray, rect.x() + 2, rect.y(), check);
     } else if (look.Inherited) {
-        // Held through a role or PUBLIC: the check dotted, every other pixel of it, without shadow.
+        // Held through a role or PUBLIC: the check hollow, its outline in the letter's colour,
+        // without shadow.
         QImage glyph(rect.size(), QImage::Format_ARGB32_Premultiplied);
         glyph.fill(Qt::transparent);
         {
             QPainter ink(&glyph);
             DrawText(ink, markFont, look.LetterColor, 2, 0, check);
         }
+        const auto inked = [&glyph](int x, int y) {
+            return x >= 0 && y >= 0 && x < glyph.width() && y < glyph.height() &&
+                   qAlpha(glyph.pixel(x, y)) != 0;
+        };
         for (int y = 0; y < glyph.height(); ++y)
             for (int x = 0; x < glyph.width(); ++x)
-                if ((x + y) % 2 == 0 && qAlpha(glyph.pixel(x, y)) != 0)
+                if (!inked(x, y) &&
+                    (inked(x - 1, y) || inked(x + 1, y) || inked(x, y - 1) || inked(x, y + 1)))
                     FillRect(painter, QRect(rect.x() + x, rect.y() + y, 1, 1), look.LetterColor);
     }
     painter.restore();

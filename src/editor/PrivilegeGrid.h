@@ -17,7 +17,7 @@ struct TCellLook
     // A check mark: the connected user's (lime) or another grantor's (gray).
     bool Mark = false;
     bool Own = false;
-    // No direct grant, but the privilege through a role or PUBLIC: a dotted check in LetterColor.
+    // No direct grant, but the privilege through a role or PUBLIC: a hollow check in LetterColor.
     bool Inherited = false;
     // The connected user may not grant it here: a dotted background.
     bool Locked = false;

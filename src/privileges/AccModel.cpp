@@ -203,16 +203,16 @@ std::string TAccModel::Hint(int row, int col) const
         if (through.Letter == letter)
             line(through.Role ? "through the role " + through.Source.str() : std::string("through PUBLIC"));
     }
-    if (!DecidedByOwnGrant(rec, letter, connected)) {
-        const bool others = std::any_of(rec.Grants.begin(), rec.Grants.end(), [&](const TGrantRow& grant) {
-            return grant.Letter == letter && !grant.Revoking;
-        });
-        if (others)
-            line(m_session.Administrator ? "read-only; the menu revokes it in its grantor's name"
-                                         : "read-only: another grantor's grant");
-        else if ((rec.Grantable & PrivilegeBit(letter)) == 0)
-            line("you hold no grant option for it, so you cannot grant it");
-    }
+    // Another grantor's grant shows wherever the connected user's does not.
+    const bool others = std::any_of(rec.Grants.begin(), rec.Grants.end(), [&](const TGrantRow& grant) {
+        return grant.Letter == letter && !grant.Revoking && grant.Grantor != connected;
+    });
+    if (others && !rec.Wants(letter))
+        line(m_session.Administrator ? "read-only; the menu revokes it in its grantor's name"
+                                     : "read-only: another grantor's grant");
+    else if (!others && !DecidedByOwnGrant(rec, letter, connected) &&
+             (rec.Grantable & PrivilegeBit(letter)) == 0)
+        line("you hold no grant option for it, so you cannot grant it");
     return name + (hint.empty() ? std::string() : ":" + hint);
 }
 

@@ -1,11 +1,14 @@
 // The program caught half-way through an apply: its start-up and end as in main.cpp, the main
-// window connected to the alias named by the argument, a row inserted into table T inside an open
+// window connected to the alias named by the argument with an edit pending in its grid (closed by
+// the user, the window would ask whether to drop it), a row inserted into table T inside an open
 // transaction. Prints "ready" once the event loop runs and, after it, "rows N" as that transaction
 // sees table T: only a connection the client has not shut down can answer.
 
 #include "editor/Form1.h"
 #include "editor/StartUp.h"
 #include "engine/session/Session.h"
+#include "privileges/AccModel.h"
+#include "privileges/ChangeWriter.h"
 #include "service/DBxServc.h"
 #include "toolkit/core/Application.h"
 
@@ -35,6 +38,11 @@ int main(int argc, char** argv)
             form.show();
             form.cb_alias->setCurrentIndex(form.cb_alias->findText(QString::fromStdString(alias)));
             form.cb_aliasClick(form.cb_alias);
+            form.AccModel->Toggle(0, FirstPrivilegeCol);
+            if (form.AccList.Count() == 0 || !IsPending(form.AccList.Items(0), 'S', "SYSDBA")) {
+                std::cout << "error: no edit pending" << std::endl;
+                return 3;
+            }
             StartTrans(alias);
             ExecQuery({"insert into T values (2)", aliasLine});
             QTimer::singleShot(0, [] { std::cout << "ready" << std::endl; });

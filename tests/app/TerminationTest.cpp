@@ -1,5 +1,6 @@
 // SIGTERM and Ctrl+C end the program cleanly after it has attached: the open apply is rolled
-// back, the connection detached, the exit status 0 for SIGTERM and 130 for SIGINT.
+// back, the connection detached, the exit status 0 for SIGTERM and 130 for SIGINT. The pending
+// edit is dropped without a question, which nobody would be there to answer.
 
 #include "engine/data/Query.h"
 #include "support/ChildProcess.h"

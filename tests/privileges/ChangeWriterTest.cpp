@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -285,6 +287,147 @@ TEST_F(ChangeWriterTest, TellsWhetherAUserHasGrantedOnTheObjects)
             objects.push_back(FindAcc(List, name, ObjTypeRelation));
         EXPECT_EQ(Writer.HasGranted(c.user, objects), c.granted) << c.user << " " << c.objects.size();
     }
+}
+
+// US_ANNA holds select, insert and delete on ORDERS with the grant option and passed them on:
+// select and delete to US_BORIS with the option, insert to JOHN; US_BORIS passed select on to
+// MARTA with the option and delete without; MARTA passed select on to KARL. Select on CUSTOMERS
+// went from US_ANNA to JOHN as well.
+const char* const CascadeScript = R"SQL(
+CREATE TABLE ORDERS (ID INTEGER);
+CREATE TABLE CUSTOMERS (ID INTEGER);
+COMMIT;
+GRANT SELECT, INSERT, DELETE ON ORDERS TO US_ANNA WITH GRANT OPTION;
+GRANT SELECT ON CUSTOMERS TO US_ANNA WITH GRANT OPTION;
+)SQL";
+
+const char* const Passers[] = {"US_BORIS", "JOHN", "MARTA", "KARL"};
+
+class CascadeTest : public ChangeWriterTest
+{
+protected:
+    void SetUp() override
+    {
+        Db = &MakeDatabase("C", CascadeScript);
+        Db->RunScript(Db->ConnectAs("US_ANNA") +
+                      "GRANT SELECT, DELETE ON ORDERS TO US_BORIS WITH GRANT OPTION;\n"
+                      "GRANT INSERT ON ORDERS TO JOHN;\nGRANT SELECT ON CUSTOMERS TO JOHN;\nCOMMIT;\n" +
+                      Db->ConnectAs("US_BORIS") +
+                      "GRANT SELECT ON ORDERS TO MARTA WITH GRANT OPTION;\nGRANT DELETE ON ORDERS TO MARTA;\n"
+                      "COMMIT;\n" +
+                      Db->ConnectAs("MARTA") + "GRANT SELECT ON ORDERS TO KARL;\n");
+        Load("US_ANNA", "SYSDBA", "C");
+    }
+
+    // Every row of the users US_ANNA passed something on to, and theirs, as
+    // "GRANTEE OBJECT LETTER GRANTOR OPTION".
+    Rows PassedOn()
+    {
+        Rows rows;
+        for (const char* user : Passers) {
+            const Rows its = PrivilegeRows(
+                "C", user, "rdb$user rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option");
+            rows.insert(its.begin(), its.end());
+        }
+        return rows;
+    }
+
+    Rows AnnasRows()
+    {
+        return PrivilegeRows("C", "US_ANNA", "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option");
+    }
+
+    static Rows AsRows(const std::vector<TCascadeRow>& cascades)
+    {
+        Rows rows;
+        for (const TCascadeRow& row : cascades)
+            rows.insert(row.Grantee.Name + " " + row.Object + " " + row.Letter + " " + row.Grantor + " " +
+                        (row.GrantOption ? "1" : "0"));
+        return rows;
+    }
+
+    void TakeAnnasOptionOnOrders()
+    {
+        const int orders = FindAcc(List, "ORDERS", ObjTypeRelation) - &List.Items(0);
+        ASSERT_EQ(List.Items(orders).ObjName, "ORDERS");
+        SetAcc(List, orders, 'G', false, "SYSDBA");
+    }
+
+    const TGrantee Anna{"US_ANNA", GranteeUser};
+    TChangeWriter CascadeWriter{"C"};
+};
+
+// Taking the grant option away from US_ANNA takes with it everything that rests on it, at every
+// level: the preview lists it without changing anything, and the apply removes exactly that.
+TEST_F(CascadeTest, RevokesListEverythingTheyTakeWithThem)
+{
+    TakeAnnasOptionOnOrders();
+    const Rows before = PassedOn();
+    const TPreview preview = CascadeWriter.Preview(List, Anna, "SYSDBA");
+    EXPECT_EQ(preview.Plan.Statements().size(), 3u);
+    const Rows listed = AsRows(preview.Cascades);
+    EXPECT_EQ(listed,
+              (Rows{"US_BORIS ORDERS S US_ANNA 1", "US_BORIS ORDERS D US_ANNA 1", "JOHN ORDERS I US_ANNA 0",
+                    "MARTA ORDERS S US_BORIS 1", "MARTA ORDERS D US_BORIS 0", "KARL ORDERS S MARTA 0"}));
+    EXPECT_EQ(PassedOn(), before) << "a preview writes nothing";
+    std::vector<std::string> described;
+    for (const TCascadeRow& row : preview.Cascades)
+        described.push_back(DescribeCascade(row));
+    EXPECT_NE(std::find(described.begin(), described.end(),
+                        "select on ORDERS to the user MARTA with grant option, granted by US_BORIS"),
+              described.end());
+
+    const TApplyResult result = CascadeWriter.Apply(List, Anna, "SYSDBA", &preview.Cascades);
+    EXPECT_EQ(AsRows(result.Cascaded), listed);
+    Rows gone;
+    const Rows after = PassedOn();
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::inserter(gone, gone.end()));
+    EXPECT_EQ(gone, listed) << "the catalog read back after the commit";
+    EXPECT_EQ(after.count("JOHN CUSTOMERS S US_ANNA 0"), 1u);
+    EXPECT_EQ(AnnasRows().count("ORDERS S SYSDBA 0"), 1u);
+}
+
+// A revoke with nothing passed on lists nothing; a grant takes nothing.
+TEST_F(CascadeTest, NothingPassedOnListsNothing)
+{
+    const int customers = FindAcc(List, "CUSTOMERS", ObjTypeRelation) - &List.Items(0);
+    SetAcc(List, customers, 'I', true, "SYSDBA");
+    EXPECT_TRUE(CascadeWriter.Preview(List, Anna, "SYSDBA").Cascades.empty());
+    Load("KARL", "SYSDBA", "C");
+    SetAcc(List, 0, 'S', false, "SYSDBA"); // MARTA's: not the connected user's to revoke
+    const int orders = FindAcc(List, "ORDERS", ObjTypeRelation) - &List.Items(0);
+    RevokeAs(List, orders, 'S', "MARTA", true, "SYSDBA");
+    const TPreview preview = CascadeWriter.Preview(List, {"KARL", GranteeUser}, "SYSDBA");
+    EXPECT_EQ(
+        preview.Plan.Statements(),
+        std::vector<std::string>{"REVOKE SELECT ON \"ORDERS\" FROM USER \"KARL\" GRANTED BY \"MARTA\""});
+    EXPECT_TRUE(preview.Cascades.empty());
+}
+
+// What the revokes take away is checked before the commit: where another session passed something
+// on since the list was shown, nothing is written, and the message says what differs.
+TEST_F(CascadeTest, AnUnlistedCascadeRollsBack)
+{
+    TakeAnnasOptionOnOrders();
+    const TPreview preview = CascadeWriter.Preview(List, Anna, "SYSDBA");
+    // MARTA, in a session of her own.
+    Aliases.Add("CM", Db->Path(), "MARTA");
+    Login.Accept("MARTA");
+    ExecQuery({"GRANT SELECT ON ORDERS TO JOHN", "#ALIAS=CM"});
+    const Rows before = PassedOn();
+    try {
+        CascadeWriter.Apply(List, Anna, "SYSDBA", &preview.Cascades);
+        FAIL() << "no error";
+    } catch (const EApplyFailed& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "What Firebird takes away with the revokes changed since it was listed, so "
+                  "nothing was written.\nAlso taken away: select on ORDERS to the user JOHN, "
+                  "granted by MARTA");
+    }
+    EXPECT_EQ(PassedOn(), before);
+    EXPECT_EQ(AnnasRows().count("ORDERS S SYSDBA 1"), 1u);
+    EXPECT_FALSE(Session().FindDatabase("C")->InTransaction());
 }
 
 } // namespace

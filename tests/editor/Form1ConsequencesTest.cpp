@@ -1,0 +1,435 @@
+// What an edit will do, shown before it happens: what a revoke takes with it, access through roles
+// and PUBLIC, another grantor's grants and grant options, what the connected user may grant, and
+// no edit dropped unasked. Driven through the window on real databases.
+
+#include "editor/Form1Fixture.h"
+#include "engine/session/Session.h"
+#include "support/ServerLogin.h"
+#include "support/ServerUser.h"
+
+#include <QScrollArea>
+
+#include <unistd.h>
+
+#include <regex>
+
+namespace {
+
+// A shop: US_ANNA holds select, insert and delete on ORDERS with the grant option and passed them
+// on, to US_BORIS (select and delete, with the option) and to JOHN (insert); US_BORIS passed
+// select on to MARTA with the option and delete without; MARTA passed select on to KARL. JOHN
+// holds the role CLERK, which may select from CUSTOMERS; PUBLIC may insert into CUSTOMERS and
+// execute SP_CANCEL. SYSDBA and ALICE both granted delete on ORDERS to JOHN.
+const char* const ShopScript = R"SQL(
+CREATE TABLE CUSTOMERS (ID INTEGER);
+CREATE TABLE ORDERS (ID INTEGER);
+CREATE VIEW V_ORDERS AS SELECT ID FROM ORDERS;
+CREATE ROLE CLERK;
+SET TERM ^ ;
+CREATE PROCEDURE SP_CANCEL AS BEGIN END^
+SET TERM ; ^
+COMMIT;
+GRANT SELECT, INSERT, DELETE ON ORDERS TO US_ANNA WITH GRANT OPTION;
+GRANT SELECT ON CUSTOMERS TO ROLE CLERK;
+GRANT CLERK TO JOHN;
+GRANT INSERT ON CUSTOMERS TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE SP_CANCEL TO PUBLIC;
+GRANT DELETE ON ORDERS TO JOHN;
+GRANT DELETE ON ORDERS TO ALICE WITH GRANT OPTION;
+)SQL";
+
+const char* const PassedOnTo[] = {"US_BORIS", "JOHN", "MARTA", "KARL"};
+
+// What US_ANNA's grant option on ORDERS carries, as the window names it.
+const std::vector<std::string> AnnasCascade = {
+    "select on ORDERS to the user US_BORIS with grant option, granted by US_ANNA",
+    "delete on ORDERS to the user US_BORIS with grant option, granted by US_ANNA",
+    "insert on ORDERS to the user JOHN, granted by US_ANNA",
+    "select on ORDERS to the user MARTA with grant option, granted by US_BORIS",
+    "delete on ORDERS to the user MARTA, granted by US_BORIS",
+    "select on ORDERS to the user KARL, granted by MARTA",
+};
+
+class Form1ConsequencesTest : public Form1Test
+{
+protected:
+    void MakeShop()
+    {
+        TTestDatabase& db = MakeDatabase("SHOP", ShopScript);
+        db.RunScript(db.ConnectAs("ALICE") + "GRANT DELETE ON ORDERS TO JOHN;\nCOMMIT;\n" +
+                     db.ConnectAs("US_ANNA") +
+                     "GRANT SELECT, DELETE ON ORDERS TO US_BORIS WITH GRANT OPTION;\n"
+                     "GRANT INSERT ON ORDERS TO JOHN;\nCOMMIT;\n" +
+                     db.ConnectAs("US_BORIS") +
+                     "GRANT SELECT ON ORDERS TO MARTA WITH GRANT OPTION;\nGRANT DELETE ON ORDERS TO MARTA;\n"
+                     "COMMIT;\n" +
+                     db.ConnectAs("MARTA") + "GRANT SELECT ON ORDERS TO KARL;\n");
+        Open();
+        Connect("SHOP", "SYSDBA");
+    }
+
+    // The grid row of an object.
+    int RowOf(const std::string& name)
+    {
+        for (int i = 0; i < Form->AccList.Count(); ++i)
+            if (Form->AccList.Items(i).ObjName == name)
+                return i;
+        ADD_FAILURE() << name;
+        return 0;
+    }
+
+    // Every row of the users US_ANNA passed something on to, and theirs, as
+    // "GRANTEE OBJECT LETTER GRANTOR OPTION".
+    Rows PassedOn()
+    {
+        Rows rows;
+        for (const char* user : PassedOnTo) {
+            const Rows its = PrivilegeRows(
+                "SHOP", user, "rdb$user rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option");
+            rows.insert(its.begin(), its.end());
+        }
+        return rows;
+    }
+
+    const TScriptedDialogs::TPrompt& MenuAt(int col, int row)
+    {
+        QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(col, row));
+        return Prompts->Prompts().back();
+    }
+
+    std::string PendingSql()
+    {
+        Prompts->QueueMenuChoice("Show pending SQL...");
+        MenuAt(ColSelect, 0);
+        EXPECT_EQ(Prompts->Prompts().back().Kind, TScriptedDialogs::pkText);
+        return Prompts->Prompts().back().Text;
+    }
+
+    std::string Hint(int col, int row) { return Form->AccModel->Hint(row, col); }
+};
+
+// Taking US_ANNA's grant option on ORDERS takes six grants of three others with it, at three
+// levels. The pending SQL, the question before apply (default No) and the word after it name
+// every one; the catalog read back after the commit lost exactly those.
+TEST_F(Form1ConsequencesTest, ACascadeIsNamedBeforeAndAfterApply)
+{
+    MakeShop();
+    ChooseGrantee("US_ANNA", "user");
+    const int orders = RowOf("ORDERS");
+    DoubleClick(ColGrant, orders);
+    EXPECT_EQ(Hint(ColGrant, orders),
+              "grant option:\nselect, granted by SYSDBA\ninsert, granted by SYSDBA\ndelete, "
+              "granted by SYSDBA\nto be taken from your letters");
+
+    std::string expectedSql;
+    for (const char* letter : {"SELECT", "INSERT", "DELETE"})
+        expectedSql += std::string("REVOKE GRANT OPTION FOR ") + letter +
+                       " ON \"ORDERS\" FROM USER \"US_ANNA\" GRANTED BY \"SYSDBA\";\n";
+    expectedSql += "-- With this Firebird also revokes what US_ANNA passed on:\n";
+    const std::string sql = PendingSql();
+    EXPECT_EQ(sql.rfind(expectedSql, 0), 0u) << sql;
+    for (const std::string& row : AnnasCascade)
+        EXPECT_NE(sql.find("\n--   " + row + "\n"), std::string::npos) << row << "\n" << sql;
+    EXPECT_EQ(std::count(sql.begin(), sql.end(), '\n'), 4 + 6);
+
+    // Unanswered, the question is a No: nothing is written.
+    const Rows before = PassedOn();
+    Prompts->Clear();
+    Click("Button3D3");
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::string question = Messages()[0].Text;
+    EXPECT_EQ(Messages()[0].Buttons, mbNoYes);
+    EXPECT_EQ(
+        question.rfind("Applying also takes away what US_ANNA passed on. Firebird revokes 6 privileges with "
+                       "it:\r\n",
+                       0),
+        0u)
+        << question;
+    for (const std::string& row : AnnasCascade)
+        EXPECT_NE(question.find("\r\n" + row + "\r\n"), std::string::npos) << row;
+    EXPECT_EQ(PassedOn(), before);
+    EXPECT_FALSE(Form->AccList.Items(orders).GrantOpt) << "the edit stays";
+
+    Prompts->QueueAnswer(mrYes);
+    Click("Button3D3");
+    ASSERT_EQ(Messages().size(), 3u);
+    const std::string summary = Messages()[2].Text;
+    EXPECT_EQ(summary.rfind(
+                  "Applied 3 changes to US_ANNA. With them Firebird revoked 6 privileges that US_ANNA had "
+                  "passed on:\r\n",
+                  0),
+              0u)
+        << summary;
+    for (const std::string& row : AnnasCascade)
+        EXPECT_NE(summary.find(row), std::string::npos) << row;
+    EXPECT_EQ(Text(Form->lb_status), "Applied 3 changes to US_ANNA.");
+
+    const Rows after = PassedOn();
+    Rows gone;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::inserter(gone, gone.end()));
+    EXPECT_EQ(gone,
+              (Rows{"US_BORIS ORDERS S US_ANNA 1", "US_BORIS ORDERS D US_ANNA 1", "JOHN ORDERS I US_ANNA 0",
+                    "MARTA ORDERS S US_BORIS 1", "MARTA ORDERS D US_BORIS 0", "KARL ORDERS S MARTA 0"}));
+    EXPECT_TRUE(after.count("JOHN ORDERS D SYSDBA 0") == 1 && after.count("JOHN ORDERS D ALICE 0") == 1);
+}
+
+// What JOHN has through the role CLERK and through PUBLIC is marked with a hollow check in the
+// letter's colour and named in the hint; it is never written. A view has an icon and a name of its
+// own.
+TEST_F(Form1ConsequencesTest, AccessThroughRolesAndPublicIsMarkedNeverWritten)
+{
+    MakeShop();
+    Choose(Form->cb_user, "JOHN");
+    const int customers = RowOf("CUSTOMERS");
+    const int cancel = RowOf("SP_CANCEL");
+    const int view = RowOf("V_ORDERS");
+    Form->SG->SetCurrent(ColDelete, view); // the selection away from the cells looked at
+    // SYSDBA's own delete on ORDERS: the solid check.
+    const Pixels solid = PixelsOf(Cell(ColDelete, RowOf("ORDERS")), clLime);
+    ASSERT_GT(solid.size(), 10u);
+    struct Case
+    {
+        int col;
+        int row;
+        const char* hint;
+    };
+    for (const Case& c : {Case{ColSelect, customers, "select:\nthrough the role CLERK"},
+                          Case{ColInsert, customers, "insert:\nthrough PUBLIC"},
+                          Case{ColExecute, cancel, "execute:\nthrough PUBLIC"}}) {
+        EXPECT_TRUE(Means(c.col, c.row, TAccModel::InheritedRole)) << c.hint;
+        EXPECT_FALSE(Means(c.col, c.row, TAccModel::MarkRole)) << c.hint;
+        EXPECT_EQ(Hint(c.col, c.row), c.hint);
+        // Hollow: the solid check's outline, no shadow, in the column's letter colour.
+        const QImage cell = Cell(c.col, c.row);
+        const Pixels outline = PixelsOf(cell, clBlue);
+        EXPECT_GT(outline.size(), solid.size()) << c.hint;
+        for (const auto& [x, y] : outline) {
+            EXPECT_EQ(solid.count({x, y}), 0u) << c.hint;
+            EXPECT_TRUE(solid.count({x - 1, y}) + solid.count({x + 1, y}) + solid.count({x, y - 1}) +
+                            solid.count({x, y + 1}) >
+                        0)
+                << c.hint;
+        }
+        EXPECT_TRUE(PixelsOf(cell, clLime).empty() && PixelsOf(cell, clGray).empty() &&
+                    PixelsOf(cell, clSilver).empty());
+    }
+    EXPECT_FALSE(Means(ColUpdate, customers, TAccModel::InheritedRole));
+    EXPECT_EQ(PendingSql(), "-- Nothing to apply: the grid shows what the database holds.\n");
+
+    // A grant of its own over it is the connected user's to make, as on any empty cell.
+    DoubleClick(ColSelect, customers);
+    EXPECT_TRUE(Means(ColSelect, customers, TAccModel::OwnRole));
+    EXPECT_EQ(PendingSql(), "GRANT SELECT ON \"CUSTOMERS\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\";\n");
+
+    EXPECT_EQ(Hint(ColName, view), "V_ORDERS (view)");
+    EXPECT_EQ(Hint(ColName, customers), "CUSTOMERS (table)");
+    ExpectShadowedGlyph(Cell(ColIcon, view), clYellow, clGray, clSilver);
+    EXPECT_NE(Cell(ColIcon, view), Cell(ColIcon, customers)) << "a view's icon is not a table's";
+}
+
+// SYSDBA and ALICE both granted delete on ORDERS to JOHN. SYSDBA's own grant switched off leaves
+// ALICE's showing, gray, beneath; the administrator's menu revokes ALICE's in her name too.
+TEST_F(Form1ConsequencesTest, AnotherGrantorsGrantStaysInViewAndIsRevokedInItsName)
+{
+    MakeShop();
+    Choose(Form->cb_user, "JOHN");
+    const int orders = RowOf("ORDERS");
+    Form->SG->SetCurrent(ColSelect, RowOf("V_ORDERS"));
+    const auto corner = [&](int col, int row) { return CountIn(Cell(col, row), QRect(19, 0, 4, 4), clRed); };
+
+    ExpectShadowedGlyph(Cell(ColDelete, orders), clLime, clSilver, clWhite);
+    DoubleClick(ColDelete, orders);
+    EXPECT_TRUE(Means(ColDelete, orders, TAccModel::MarkRole)) << "ALICE's grant stays";
+    EXPECT_FALSE(Means(ColDelete, orders, TAccModel::OwnRole));
+    const QImage beneath = Cell(ColDelete, orders);
+    EXPECT_GT(PixelsOf(beneath, clGray).size(), 10u);
+    EXPECT_TRUE(PixelsOf(beneath, clLime).empty());
+    EXPECT_EQ(corner(ColDelete, orders), 10);
+    EXPECT_EQ(Hint(ColDelete, orders),
+              "delete:\ngranted by SYSDBA, to be revoked\ngranted by ALICE\nread-only; the menu "
+              "revokes it in its grantor's name");
+
+    const std::vector<std::string> menu = MenuAt(ColDelete, orders).Items;
+    EXPECT_NE(std::find(menu.begin(), menu.end(), "Revoke also as ALICE"), menu.end());
+    Prompts->QueueMenuChoice("Revoke also as ALICE");
+    MenuAt(ColDelete, orders);
+    EXPECT_FALSE(Means(ColDelete, orders, TAccModel::MarkRole));
+    EXPECT_EQ(corner(ColDelete, orders), 10);
+    const std::vector<std::string> marked = MenuAt(ColDelete, orders).Items;
+    EXPECT_NE(std::find(marked.begin(), marked.end(), "Keep the grant of ALICE"), marked.end());
+    // Insert is US_ANNA's alone: the menu offers to revoke it as her.
+    const std::vector<std::string> anna = MenuAt(ColInsert, orders).Items;
+    EXPECT_NE(std::find(anna.begin(), anna.end(), "Revoke also as US_ANNA"), anna.end());
+
+    EXPECT_EQ(PendingSql(), "REVOKE DELETE ON \"ORDERS\" FROM USER \"JOHN\" GRANTED BY \"ALICE\";\n"
+                            "REVOKE DELETE ON \"ORDERS\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\";\n");
+    Click("Button3D3");
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(RowsOf("JOHN", "SHOP"), (Rows{"CLERK M SYSDBA 0", "ORDERS I US_ANNA 0"}));
+    EXPECT_EQ(Text(Form->lb_status), "Applied 2 changes to JOHN.");
+}
+
+// Where only another grantor's rows carry the grant option, G shows it read-only, gray like any
+// other grantor's mark, and nothing switches it.
+TEST_F(Form1ConsequencesTest, GIsReadOnlyWhereOnlyAnotherGrantorsOptionDecidesIt)
+{
+    MakeShop();
+    ChooseGrantee("MARTA", "user");
+    const int orders = RowOf("ORDERS");
+    Form->SG->SetCurrent(ColSelect, RowOf("V_ORDERS"));
+    EXPECT_TRUE(Means(ColGrant, orders, TAccModel::MarkRole));
+    EXPECT_FALSE(Means(ColGrant, orders, TAccModel::EditableRole));
+    ExpectShadowedGlyph(Cell(ColGrant, orders), clGray, clSilver, clWhite);
+    EXPECT_EQ(Hint(ColGrant, orders),
+              "grant option:\nselect, granted by US_BORIS\nread-only: another grantor's option");
+    DoubleClick(ColGrant, orders);
+    EXPECT_TRUE(Means(ColGrant, orders, TAccModel::MarkRole));
+    EXPECT_FALSE(Means(ColGrant, orders, TAccModel::PendingRole));
+    EXPECT_EQ(PendingSql(), "-- Nothing to apply: the grid shows what the database holds.\n");
+
+    // With a letter of SYSDBA's own on the object, G is SYSDBA's and goes with that letter.
+    DoubleClick(ColInsert, orders);
+    EXPECT_FALSE(Means(ColGrant, orders, TAccModel::MarkRole));
+    EXPECT_TRUE(Means(ColGrant, orders, TAccModel::EditableRole));
+    DoubleClick(ColGrant, orders);
+    EXPECT_EQ(PendingSql(),
+              "GRANT INSERT ON \"ORDERS\" TO USER \"MARTA\" WITH GRANT OPTION GRANTED BY \"SYSDBA\";\n");
+}
+
+// With edits pending, every action that would drop them asks first, naming how many, with No as
+// the default; No leaves the window as it was.
+TEST_F(Form1ConsequencesTest, NoEditIsDroppedUnasked)
+{
+    TTestDatabase& db = MakeWindowDatabase("A");
+    Aliases.Add("B", db.Path());
+    TForm1& form = Open();
+    ManageJohn();
+    DoubleClick(ColInsert, RowAccounts);
+    const std::string question = "Discard 1 pending change to the privileges of JOHN?";
+    const auto asked = [&] {
+        EXPECT_EQ(Messages().size(), 1u);
+        if (!Messages().empty()) {
+            EXPECT_EQ(Messages().back().Text, question);
+            EXPECT_EQ(Messages().back().Buttons, mbNoYes);
+        }
+        EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins) << "the edit stays";
+        EXPECT_EQ(Text(form.lb_mngusr), "JOHN");
+        Prompts->Clear();
+    };
+
+    Prompts->Clear();
+    Choose(form.cb_user, "ALICE");
+    asked();
+    EXPECT_EQ(form.cb_user->currentText().toStdString(), "JOHN") << "the list shows whose grid it is";
+    form.e_user->setText("alice");
+    Click("Button3D8");
+    asked();
+    Click("Button3D4");
+    asked();
+    Choose(form.cb_alias, "B");
+    asked();
+    EXPECT_EQ(Text(form.lb_alias), "A");
+    EXPECT_EQ(form.cb_alias->currentText().toStdString(), "A");
+    Click("Button3D6");
+    asked();
+    EXPECT_EQ(Prompts->Prompts().size(), 0u) << "no login prompt after the No";
+    form.close();
+    asked();
+    EXPECT_TRUE(form.isVisible());
+
+    // Yes goes on.
+    Prompts->QueueAnswer(mrYes);
+    Choose(form.cb_user, "ALICE");
+    EXPECT_EQ(Text(form.lb_mngusr), "ALICE");
+    DoubleClick(ColInsert, RowAccounts);
+    Prompts->QueueAnswer(mrYes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(RowsOf("ALICE").count("ACCOUNTS I SYSDBA 0"), 0u) << "dropped, not written";
+}
+
+// Through the server, logged in as a user who holds the grant option on T1's select and insert
+// only: every other cell is locked, dotted, and cannot be set; the hint says why. Another
+// grantor's grants offer nothing in the menu: only an administrator revokes in another's name.
+TEST_F(Form1ConsequencesTest, CellsTheConnectedUserMayNotGrantAreLocked)
+{
+    TTestDatabase db(Dir, "CREATE TABLE T1 (ID INTEGER); CREATE TABLE T2 (ID INTEGER);",
+                     TTestDatabase::OnServer);
+    TServerUser grantor(db);
+    db.RunScript("GRANT SELECT, INSERT ON T1 TO " + grantor.Name() +
+                 " WITH GRANT OPTION;\nGRANT SELECT ON T1 TO JOHN;\n");
+    Aliases.Add("S", db.ConnectionString(), grantor.Name());
+    TForm1& form = Open();
+    Prompts->QueueLogin(grantor.Name(), grantor.Password());
+    Choose(form.cb_alias, "S");
+    ASSERT_EQ(Text(form.lb_user), grantor.Name());
+    Choose(form.cb_user, "JOHN");
+    ASSERT_EQ(form.AccList.Count(), 2);
+    form.SG->SetCurrent(ColGrant, 1);
+
+    struct Case
+    {
+        int col;
+        int row;
+        bool editable;
+    };
+    for (const Case& c : {Case{ColInsert, 0, true}, Case{ColUpdate, 0, false}, Case{ColSelect, 1, false},
+                          Case{ColInsert, 1, false}}) {
+        EXPECT_EQ(Means(c.col, c.row, TAccModel::EditableRole), c.editable) << c.col << "," << c.row;
+        const QImage cell = Cell(c.col, c.row);
+        // Locked: a sparse silver dot every other pixel and line.
+        EXPECT_EQ(QColorToColor(cell.pixelColor(0, 0)) == clSilver &&
+                      QColorToColor(cell.pixelColor(2, 2)) == clSilver,
+                  !c.editable)
+            << c.col << "," << c.row;
+        DoubleClick(c.col, c.row);
+        EXPECT_EQ(Means(c.col, c.row, TAccModel::MarkRole), c.editable) << c.col << "," << c.row;
+    }
+    EXPECT_EQ(form.AccModel->Hint(1, ColSelect),
+              "select:\nyou hold no grant option for it, so you cannot grant it");
+    EXPECT_EQ(form.AccModel->Hint(0, ColSelect),
+              "select:\ngranted by SYSDBA\nread-only: another grantor's grant");
+    QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, 0));
+    for (const std::string& item : Prompts->Prompts().back().Items)
+        EXPECT_EQ(item.find("Revoke also as"), std::string::npos) << item;
+
+    Click("Button3D3");
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(RowsOf("JOHN", "S"), (Rows{"T1 S SYSDBA 0", "T1 I " + grantor.Name() + " 0"}));
+    Form.reset();
+    Session().Close(); // before the database is dropped
+}
+
+// A typed user name the server's security database does not know asks before it is granted
+// anything; a known one does not.
+TEST_F(Form1ConsequencesTest, AUserUnknownToTheServerAsksFirst)
+{
+    TTestDatabase db(Dir, "CREATE TABLE T1 (ID INTEGER);", TTestDatabase::OnServer);
+    TServerUser known(db);
+    Aliases.Add("S", db.ConnectionString());
+    TForm1& form = Open();
+    Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+    Choose(form.cb_alias, "S");
+    const int users = form.cb_user->count();
+
+    const std::string unknown = "US_EVEE_" + std::to_string(getpid());
+    form.e_user->setText(QString::fromStdString(unknown));
+    Prompts->Clear();
+    Click("Button3D8");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "No user " + unknown + " is known to the server. Grant anyway?");
+    EXPECT_EQ(Messages()[0].Buttons, mbNoYes);
+    EXPECT_EQ(form.cb_user->count(), users) << "No: nothing added";
+    EXPECT_EQ(form.e_user->text().toStdString(), unknown);
+
+    Prompts->Clear();
+    form.e_user->setText(QString::fromStdString(known.Name()));
+    Click("Button3D8");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Text(form.lb_mngusr), known.Name());
+    Form.reset();
+    Session().Close();
+}
+
+} // namespace
