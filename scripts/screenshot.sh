@@ -10,6 +10,7 @@
 #   GRANTGRID_SHOT_SIZE=WxH    the window's size when the picture is taken
 #   GRANTGRID_SHOT_AT_START=1  the picture is taken before any alias is chosen
 #   GRANTGRID_SHOT_GRANTEE=G   started with --alias DEMO --user G (any script, no typing)
+#   GRANTGRID_SHOT_KEYS="K..." keys pressed in the window before the picture (xdotool names)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GRANTGRID_BUILD_DIR:-$here/build}"
@@ -115,6 +116,12 @@ fi
 if [ -n "${GRANTGRID_SHOT_SIZE:-}" ]; then
   xdotool windowmove --sync "$win" 0 0 2>/dev/null || true
   xdotool windowsize --sync "$win" "${GRANTGRID_SHOT_SIZE%x*}" "${GRANTGRID_SHOT_SIZE#*x}" 2>/dev/null || true
+  sleep 1
+fi
+if [ -n "${GRANTGRID_SHOT_KEYS:-}" ]; then
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  # shellcheck disable=SC2086
+  xdotool key --delay 150 $GRANTGRID_SHOT_KEYS
   sleep 1
 fi
 xwd -silent -id "$win" | convert xwd:- "png:$out"

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
         window.Choose(form.cb_alias, catalog.Alias());
         window.Choose(form.cb_user, TBenchCatalog::User);
         Expect(form.AccList.Count() == catalog.TableCount() + catalog.ProcedureCount(), "records");
-        Expect(ColToPriv(SelectCol) == 'S', "the select column");
+        Expect(ColToPriv(SelectCol, ObjTypeRelation) == 'S', "the select column");
         // The first table's select, granted by SYSDBA.
         const int row = 0;
         Expect(*form.AccList.Items(row).Grantor('S') == "SYSDBA", "SYSDBA's cell");

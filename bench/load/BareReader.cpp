@@ -2,6 +2,7 @@
 
 #include "FbExec.h"
 
+#include "privileges/CatalogDialect.h"
 #include "privileges/CatalogReader.h"
 #include "engine/client/FbAttachment.h"
 #include "engine/client/FbError.h"
@@ -166,7 +167,7 @@ TBareLoad TBareReader::Load(const std::string& user)
     for (const std::string& name : m_parts->Names)
         load.Checksum = Mix(load.Checksum, name);
 
-    const std::string privileges = Joined(TCatalogReader::PrivilegesStatement({user, GranteeUser}));
+    const std::string privileges = Joined(TCatalogReader::PrivilegesStatement({user, GranteeUser}, Firebird3Dialect));
     load.Privileges = m_parts->Fetch(transaction.Handle(), privileges, [&](TSqlda& row) {
         const std::string letters = Text(row.Var(3));
         std::uint64_t sum = Mix(load.Checksum, Text(row.Var(0)));

@@ -8,6 +8,7 @@
 #include "engine/session/DBEngineError.h"
 #include "engine/session/Session.h"
 #include "privileges/AccModel.h"
+#include "privileges/CatalogDialect.h"
 #include "privileges/CatalogReader.h"
 #include "privileges/ChangeWriter.h"
 #include "privileges/GrantScript.h"
@@ -59,13 +60,21 @@ std::string CascadeList(const std::vector<TCascadeRow>& rows)
     return list;
 }
 
+// The name a grid row shows.
+std::string NameAt(const TAccModel& model, int row)
+{
+    return QStringToText(model.index(row, 1).data(Qt::DisplayRole).toString());
+}
+
 // How many cells apply would write for the user.
 int PendingCells(const TAccList& list, const std::string& user)
 {
     int count = 0;
-    for (const int index : list.Touched())
+    for (const int index : list.Touched()) {
+        const TAccRec& rec = list.Items(index);
         for (int col = FirstPrivilegeCol; col <= LastPrivilegeCol; ++col)
-            count += IsPending(list.Items(index), ColToPriv(col), user) ? 1 : 0;
+            count += IsPending(rec, ColToPriv(col, rec.ObjType), user) ? 1 : 0;
+    }
     return count;
 }
 
@@ -115,6 +124,10 @@ void TForm1::ConnectHandlers()
     on(Button3D3, &TButton3D::clicked, &TForm1::Button3D3Click);
     on(Button3D4, &TButton3D::clicked, &TForm1::Button3D4Click);
     on(SG, &TPrivilegeGrid::DoubleClicked, &TForm1::SGDblClick);
+    const std::pair<TButton3D*, TGridPage> pages[] = {
+        {tb_objects, ObjectsPage}, {tb_roles, RolesPage}, {tb_metadata, MetadataPage}};
+    for (const auto& [button, page] : pages)
+        connect(button, &TButton3D::clicked, this, [this, page = page] { Guarded([&] { ShowPage(page); }); });
     connect(SG, &TPrivilegeGrid::MousePressed, this, [this](Qt::MouseButton button, int col, int row) {
         Guarded([&] { SGMouseDown(button, col, row); });
     });
@@ -191,12 +204,18 @@ void TForm1::LoadPrivileges(const TGrantee& grantee)
     {
         const TAccModel::TReload reload(*AccModel);
         const TCatalogReader reader(GetAlias());
+        std::string note;
+        SessionRecord.Dialect = &reader.Dialect(&note);
+        // A server newer than any known is said once per alias.
+        if (!note.empty() && m_dialectsNoted.insert(GetAlias()).second)
+            Dialogs().MessageBox(note, std::string(), mbOK);
         reader.LoadPrivileges(grantee, SessionRecord.ConnectedUser, AccList);
         // An administrator may grant everything; anybody else what they hold with the option.
         if (!SessionRecord.Administrator)
             reader.LoadGrantable(AccList, SessionRecord.ConnectedUser);
         reader.LoadInherited(AccList, grantee);
     }
+    ShowHeads();
     m_loaded = true;
 }
 
@@ -278,6 +297,16 @@ void TForm1::FormCreate()
         line = new QAction(this);
         line->setSeparator(true);
     }
+    const char* pageNames[GridPageCount] = {"Objects", "Roles", "Metadata privileges"};
+    for (int page = 0; page < GridPageCount; ++page) {
+        m_pages[page] = new QAction(QString::fromLatin1(pageNames[page]), this);
+        m_pages[page]->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + page)));
+        m_pages[page]->setShortcutContext(Qt::WindowShortcut);
+        addAction(m_pages[page]);
+        connect(m_pages[page], &QAction::triggered, this,
+                [this, page] { Guarded([&] { ShowPage(static_cast<TGridPage>(page)); }); });
+    }
+    ShowPage(ObjectsPage);
     const auto shortcut = [this](const QKeySequence& keys, std::function<void()> handler) {
         auto* action = new QAction(this);
         action->setShortcut(keys);
@@ -459,7 +488,7 @@ void TForm1::SGDblClick()
 
 void TForm1::ToggleCell(int col, int row)
 {
-    if (col < FirstPrivilegeCol || col > LastPrivilegeCol || row < 0 || row >= AccList.Count())
+    if (col < FirstPrivilegeCol || col > LastPrivilegeCol || !AccModel->HasRecord(row))
         return;
     AccModel->Toggle(row, col);
 }
@@ -475,8 +504,8 @@ bool TForm1::SGKeyDown(QKeyEvent* event)
         ToggleCell(SG->Col(), SG->Row());
         return true;
     case Qt::Key_A:
-        if ((event->modifiers() & Qt::ControlModifier) && AccList.Count() > 0) {
-            SG->SetSelection(FirstPrivilegeCol, 0, LastPrivilegeCol, AccList.Count() - 1);
+        if ((event->modifiers() & Qt::ControlModifier) && AccModel->RecordCount() > 0) {
+            SG->SetSelection(FirstPrivilegeCol, 0, LastPrivilegeCol, AccModel->RecordCount() - 1);
             return true;
         }
         return false;
@@ -501,7 +530,7 @@ void TForm1::SGKeyPress(const QString& typed)
     const std::string wanted = m_findText + QStringToText(typed);
     // The current row first: typing more of its name keeps it.
     const int from = SG->Row();
-    if (from >= 0 && from < AccList.Count() && ContainsText(AccList.Items(from).ObjName, wanted)) {
+    if (AccModel->HasRecord(from) && ContainsText(NameAt(*AccModel, from), wanted)) {
         m_findText = wanted;
         ShowFindText(true);
         return;
@@ -519,13 +548,13 @@ void TForm1::ShowFindText(bool typing)
 
 bool TForm1::FindObject(const std::string& text, bool forward)
 {
-    const int count = AccList.Count();
+    const int count = AccModel->RecordCount();
     if (text.empty() || count == 0)
         return false;
     const int start = std::min(std::max(SG->Row(), 0), count - 1);
     for (int step = 1; step <= count; ++step) {
         const int row = forward ? (start + step) % count : (start - step + count) % count;
-        if (ContainsText(AccList.Items(row).ObjName, text)) {
+        if (ContainsText(NameAt(*AccModel, row), text)) {
             SG->SetCurrent(SG->Col() >= FirstPrivilegeCol ? SG->Col() : FirstPrivilegeCol, row);
             return true;
         }
@@ -606,7 +635,7 @@ void TForm1::CopyGrantsAsSql()
 
 void TForm1::SetSelection(bool value)
 {
-    const int count = AccList.Count();
+    const int count = AccModel->RecordCount();
     if (count == 0)
         return;
     const QRect selection = SG->Selection();
@@ -614,16 +643,18 @@ void TForm1::SetSelection(bool value)
     if (count > 1 && selection.top() <= 0 && selection.bottom() >= count - 1) {
         std::vector<std::string> words;
         for (int col = selection.left(); col <= selection.right(); ++col) {
-            if (col == GrantOptionCol)
-                words.push_back("the grant option");
-            else if (const TPrivilegeDef* def = FindLetter(ColToPriv(col)))
-                words.push_back(def->Name);
+            const QString head = AccModel->headerData(col, Qt::Horizontal).toString();
+            if (col >= FirstPrivilegeCol && !head.isEmpty())
+                words.push_back((col == GrantOptionCol ? "the " : "") + QStringToText(head));
         }
         std::string list;
         for (std::size_t i = 0; i < words.size(); ++i)
             list += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
+        const char* what = AccModel->Page() == RolesPage      ? " roles "
+                           : AccModel->Page() == MetadataPage ? " classes of metadata "
+                                                              : " objects ";
         const std::string question = std::string(value ? "Grant " : "Revoke ") + list + " on all " +
-                                     std::to_string(count) + " objects " + (value ? "to " : "from ") +
+                                     std::to_string(count) + what + (value ? "to " : "from ") +
                                      SessionRecord.Managed.Name + "?";
         if (Dialogs().MessageBox(question, std::string(), mbNoYes) != mrYes)
             return;
@@ -646,6 +677,56 @@ void TForm1::Button3D4Click()
     if (!MayDiscardEdits())
         return;
     WithConnection([this] { LoadPrivileges(ManagedGrantee()); });
+}
+
+void TForm1::ShowPage(TGridPage page)
+{
+    const bool changed = page != AccModel->Page();
+    AccModel->SetPage(page);
+    ShowHeads();
+    if (changed && AccModel->RecordCount() > 0)
+        SG->SetCurrent(FirstPrivilegeCol, 0);
+}
+
+void TForm1::ShowHeads()
+{
+    const TGridPage page = AccModel->Page();
+    struct THeads
+    {
+        const char* name;
+        const char* letters[8];
+        TColor colors[8];
+    };
+    // The heads of columns 2 to 9 on each page; the default role only where the server has it.
+    const bool defaults = SessionRecord.Dialect != nullptr && SessionRecord.Dialect->DefaultRoles;
+    const THeads heads[GridPageCount] = {
+        {"OBJECT",
+         {" S", " I", " U", " D", " R", " X", "Us", "G"},
+         {clBlue, clBlue, clRed, clRed, clGreen, clBlue, clTeal, clPurple}},
+        {"ROLE",
+         {"Mb", defaults ? "Df" : "", "", "", "", "", "", "Ad"},
+         {clBlue, clTeal, clBlue, clBlue, clBlue, clBlue, clBlue, clPurple}},
+        {"CLASS",
+         {"Cr", "Al", "Dr", "", "", "", "", "G"},
+         {clBlue, clRed, clRed, clBlue, clBlue, clBlue, clBlue, clPurple}},
+    };
+    Text3DPanel10->SetCaption(QString::fromLatin1(heads[page].name));
+    for (int col = FirstPrivilegeCol; col <= LastPrivilegeCol; ++col) {
+        TText3DPanel* head = m_heads[static_cast<std::size_t>(col)];
+        head->SetCaption(QString::fromLatin1(heads[page].letters[col - FirstPrivilegeCol]));
+        TClassicFont font = head->Font();
+        font.Color = heads[page].colors[col - FirstPrivilegeCol];
+        head->SetFont(font);
+    }
+    // The page shown is the pressed one.
+    const std::pair<TButton3D*, TGridPage> buttons[] = {
+        {tb_objects, ObjectsPage}, {tb_roles, RolesPage}, {tb_metadata, MetadataPage}};
+    for (const auto& [button, its] : buttons) {
+        button->SetBevelOuter(its == page ? TClassicPanel::bvLowered : TClassicPanel::bvRaised);
+        TClassicFont font = button->Font();
+        font.Color = its == page ? clRed : clBlue;
+        button->SetFont(font);
+    }
 }
 
 bool TForm1::MayDiscardEdits()

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,10 @@ public:
     TButton3D* Button3D9 = nullptr;    // "EXIT"
     TText3DPanel* lb_status = nullptr; // what the last action did, beside EXIT
     QScrollArea* Legend = nullptr;     // the legend's entries, which scroll where they do not fit
+    // The grid's pages: objects, roles (membership), metadata privileges.
+    TButton3D* tb_objects = nullptr;
+    TButton3D* tb_roles = nullptr;
+    TButton3D* tb_metadata = nullptr;
 
     // --- State ---
     TSessionRecord SessionRecord;
@@ -116,6 +121,8 @@ public:
     void Button3D1Click(); // "grant sel ": set every privilege of the selection
     void Button3D2Click(); // "revoke sel ": clear every privilege of the selection
     void Button3D4Click(); // "reload ": drop the edits and read the grantee again
+    // "objects", "roles", "metadata" above the grid (Ctrl+1, 2, 3): which records the grid shows.
+    void ShowPage(TGridPage page);
 
     // --- Apply ---
     void Button3D3Click(); // "apply ": write the edits in one transaction
@@ -185,6 +192,8 @@ private:
     // session changed meanwhile.
     void AfterApply(const TGrantee& managed, const TApplyResult& result);
     void ToggleCell(int col, int row);
+    // The heads above the grid name the page's columns.
+    void ShowHeads();
     void ShowFindText(bool typing);
     void RememberChoice();
 
@@ -194,6 +203,8 @@ private:
     TPicPanel* PicPanel3 = nullptr;
     TClassicGroupBox* GroupBox3 = nullptr;
     TText3DPanel* Text3DPanel10 = nullptr; // the "OBJECT" head over the name column
+    // The heads of the grid's columns, by column.
+    std::vector<TText3DPanel*> m_heads;
     // Heads of the privilege columns and the legend, with their classic left edges.
     std::vector<std::pair<QWidget*, int>> m_rightOfNames;
 
@@ -205,6 +216,7 @@ private:
     QAction* m_reload = nullptr;
     QAction* m_apply = nullptr;
     QAction* m_separators[2] = {};
+    QAction* m_pages[GridPageCount] = {};
     // The menu's actions of the cell it was opened on (revoking in another grantor's name).
     QObject* m_cellActions = nullptr;
     int m_menuCol = -1;
@@ -212,6 +224,8 @@ private:
 
     // The grantee of each item of cb_user, in the same order.
     std::vector<TGrantee> m_grantees;
+    // The aliases whose server was said to be newer than any known.
+    std::set<std::string> m_dialectsNoted;
     // A grantee typed under "add new user" that nothing was written for yet.
     TGrantee m_unused{std::string(), -1};
     // Whether AccList is what the last LoadPrivileges read in full; apply writes nothing else.

@@ -319,6 +319,30 @@ void TForm1::BuildControls()
         CaptionPanel(PicPanel3, "Text3DPanel3", 16, 4, 85, 21, QStringLiteral("Grant options"), clBlue);
     options->SetBevelInner(TClassicPanel::bvRaised);
     options->SetBevelOuter(TClassicPanel::bvLowered);
+    // The pages of the grid, beside its caption.
+    struct TPageButton
+    {
+        const char* name;
+        int left;
+        const char* caption;
+        const char* hint;
+        TButton3D** member;
+    };
+    const TPageButton pages[] = {
+        {"tb_objects", 112, "objects",
+         "privileges on tables, views, routines, sequences and exceptions (Ctrl+1)", &tb_objects},
+        {"tb_roles", 176, "roles", "the roles held, with the admin option (Ctrl+2)", &tb_roles},
+        {"tb_metadata", 240, "metadata", "CREATE, ALTER ANY and DROP ANY of each kind of object (Ctrl+3)",
+         &tb_metadata},
+    };
+    for (const TPageButton& p : pages) {
+        TButton3D* button = FlatButton(PicPanel3, p.name, p.left, 4, 61, 21, QString::fromLatin1(p.caption),
+                                       QString::fromLatin1(p.hint));
+        button->SetFont(Font(-11, clBlue));
+        button->SetCapShadow(clWhite);
+        button->SetCapShadowDX(1);
+        *p.member = button;
+    }
 
     TShadowPanel* buttonShadows[] = {Shadow(GroupBox3, "ShadowPanel1"), Shadow(GroupBox3, "ShadowPanel2"),
                                      Shadow(GroupBox3, "ShadowPanel4"), Shadow(GroupBox3, "ShadowPanel3")};
@@ -347,6 +371,7 @@ void TForm1::BuildControls()
         TText3DPanel* head =
             CaptionPanel(GroupBox3, h.name, h.left, 16, h.width, 21, QString::fromLatin1(h.caption), h.color);
         head->SetBevelOuter(TClassicPanel::bvLowered);
+        m_heads.push_back(head);
         if (h.left > 32)
             m_rightOfNames.emplace_back(head, h.left);
         else if (h.left == 32)
@@ -410,6 +435,13 @@ void TForm1::BuildControls()
         {"Text3DPanel48", "not yours ", "Text3DPanel49", 0, 0, clBlue, locked},
         {"Text3DPanel50", "to apply ", "Text3DPanel51", 0, 0, clBlue, pending},
         {"Text3DPanel52", "columns ", "Text3DPanel53", 0, 0, clBlue, columns},
+        // The roles' and the metadata's pages.
+        {"Text3DPanel64", "member ", "Text3DPanel65", u'm', 0, clBlue, {}},
+        {"Text3DPanel66", "default ", "Text3DPanel67", u'f', 0, clTeal, {}},
+        {"Text3DPanel68", "admin ", "Text3DPanel69", u'a', 0, clPurple, {}},
+        {"Text3DPanel70", "create ", "Text3DPanel71", u'c', 0, clBlue, {}},
+        {"Text3DPanel72", "alter any ", "Text3DPanel73", u'l', 0, clRed, {}},
+        {"Text3DPanel74", "drop any ", "Text3DPanel75", u'o', 0, clRed, {}},
         {"Text3DPanel26", "table ", "Text3DPanel27", u'2', -16, clYellow, {}},
         {"Text3DPanel54", "view ", "Text3DPanel55", u'$', -16, clYellow, {}},
         {"Text3DPanel39", "procedure ", "lb_proc", 0xF0, -16, clFuchsia, {}},
@@ -417,6 +449,8 @@ void TForm1::BuildControls()
         {"Text3DPanel58", "package ", "Text3DPanel59", u'0', -16, clBlue, {}},
         {"Text3DPanel60", "sequence ", "Text3DPanel61", 0x81, -16, clLime, {}},
         {"Text3DPanel62", "exception ", "Text3DPanel63", u'M', -16, clRed, {}},
+        {"Text3DPanel76", "role ", "Text3DPanel77", u'J', -16, clBlue, {}},
+        {"Text3DPanel78", "metadata ", "Text3DPanel79", u'4', -16, clOlive, {}},
     };
     int top = 0;
     for (const TEntry& e : entries) {
@@ -427,7 +461,15 @@ void TForm1::BuildControls()
         if (e.text == 0) {
             Make<TLookSample>(holder, e.sample, 2, 2, 21, 17)->SetLook(e.look);
         } else {
-            const QString text = e.text == u'u' ? QStringLiteral("Us") : QString(QChar(e.text));
+            // The two-letter heads of the grid's columns, keyed by a lower-case letter.
+            static const std::pair<char16_t, const char*> heads[] = {{u'u', "Us"}, {u'm', "Mb"}, {u'f', "Df"},
+                                                                     {u'a', "Ad"}, {u'c', "Cr"}, {u'l', "Al"},
+                                                                     {u'o', "Dr"}};
+            QString text(QChar(e.text));
+            for (const auto& [key, head] : heads) {
+                if (key == e.text)
+                    text = QString::fromLatin1(head);
+            }
             TText3DPanel* sample =
                 e.height == 0 ? CaptionPanel(holder, e.sample, 2, 2, 21, 17, text, e.color)
                               : Glyph(holder, e.sample, 2, 2, 21, 17, QChar(e.text), e.height, e.color);
@@ -517,8 +559,8 @@ void TForm1::BuildControls()
     lb_status->hide();
 
     // --- The keyboard's way through the window ---
-    QWidget* order[] = {Button3D5, Button3D6, Button3D7, e_user,    Button3D8, SG,
-                        Button3D1, Button3D2, Button3D4, Button3D3, Button3D9};
+    QWidget* order[] = {Button3D5,   Button3D6, Button3D7, e_user,    Button3D8, tb_objects, tb_roles,
+                        tb_metadata, SG,        Button3D1, Button3D2, Button3D4, Button3D3,  Button3D9};
     for (std::size_t n = 1; n < sizeof(order) / sizeof(order[0]); ++n)
         setTabOrder(order[n - 1], order[n]);
     // The work starts in the grid; a flat button shows its focus frame only when Tab brings it there.

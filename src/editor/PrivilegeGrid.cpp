@@ -42,7 +42,9 @@ const TKindIcon KindIcons[] = {
     {ObjTypePackage, u'0', clBlue},      // a folder
     {ObjTypeSequence, 0x81, clLime},     // a circled digit one
     {ObjTypeException, u'M', clRed},     // a bomb
+    {ObjTypeRole, u'J', clBlue},         // a smiling face
 };
+const TKindIcon MetadataIcon = {ObjTypeFirstClass, u'4', clOlive}; // a filing cabinet
 
 const TKindIcon* FindKindIcon(std::int32_t objType)
 {
@@ -50,7 +52,7 @@ const TKindIcon* FindKindIcon(std::int32_t objType)
         if (icon.ObjType == objType)
             return &icon;
     }
-    return nullptr;
+    return FindMetadataClass(objType) != nullptr ? &MetadataIcon : nullptr;
 }
 
 } // namespace
@@ -60,10 +62,13 @@ TColor LetterColor(char letter)
     switch (letter) {
     case 'U':
     case 'D':
+    case AlterLetter:
+    case DropLetter:
         return clRed;
     case 'R':
         return clGreen;
     case UsageLetter:
+    case DefaultRoleLetter:
         return clTeal;
     case GrantOptionLetter:
         return clPurple;
@@ -393,7 +398,7 @@ void TPrivilegeDelegate::SGDrawCell(QPainter& painter, const QRect& cell, const 
                   !index.data(TAccModel::EditableRole).toBool();
     look.Pending = index.data(TAccModel::PendingRole).toBool();
     look.ColumnsOnly = index.data(TAccModel::ColumnsOnlyRole).toBool();
-    look.LetterColor = LetterColor(ColToPriv(col));
+    look.LetterColor = LetterColor(static_cast<char>(index.data(TAccModel::LetterRole).toInt()));
     PaintCellLook(painter, rect, m_markFont, look);
 }
 

@@ -164,6 +164,9 @@ void RefreshAcc(TAccRec& rec, const std::string& editingUser)
     bool othersOption = false;
     for (int i = 0; i < PrivilegeDefCount; ++i) {
         const TPrivilegeDef& def = PrivilegeDefs[i];
+        // Letters of other kinds share this record's flags.
+        if (!AppliesTo(def, rec.ObjType))
+            continue;
         const bool own = rec.Wants(def.Letter);
         const TSharedName* other = nullptr;
         for (const TGrantRow& row : rec.Grants) {
@@ -260,11 +263,16 @@ void SetAcc(TAccList& list, int index, char letter, bool value, const std::strin
         // The option goes with the editing user's letters; without one there is nothing to carry it.
         if (rec.OwnWanted != 0)
             rec.OptionEdit = value ? 1 : 0;
-    } else if (const std::uint8_t bit = PrivilegeBit(letter); bit != 0 && MayEdit(rec, letter, user)) {
+    } else if (const TPrivilegeBits bit = PrivilegeBit(letter); bit != 0 && MayEdit(rec, letter, user)) {
         if (value)
             rec.OwnWanted |= bit;
         else
-            rec.OwnWanted &= static_cast<std::uint8_t>(~bit);
+            rec.OwnWanted &= static_cast<TPrivilegeBits>(~bit);
+        // A default role is a membership: on with it, off without it.
+        if (letter == DefaultRoleLetter && value && MayEdit(rec, MemberLetter, user))
+            rec.OwnWanted |= PrivilegeBit(MemberLetter);
+        if (letter == MemberLetter && !value)
+            rec.OwnWanted &= static_cast<TPrivilegeBits>(~PrivilegeBit(DefaultRoleLetter));
     }
     RefreshAcc(rec, user);
 }
@@ -293,15 +301,4 @@ bool GetAcc(const TAccList& list, int index, char letter)
         return rec.GrantOpt;
     const bool* flag = rec.Flag(letter);
     return flag ? *flag : false;
-}
-
-char ColToPriv(std::int32_t col)
-{
-    if (col == GrantOptionCol)
-        return GrantOptionLetter;
-    for (int i = 0; i < PrivilegeDefCount; ++i) {
-        if (PrivilegeDefs[i].GridCol == col)
-            return PrivilegeDefs[i].Letter;
-    }
-    return NoPriv;
 }

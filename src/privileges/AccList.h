@@ -98,5 +98,3 @@ void SetAcc(TAccList& list, int index, char letter, bool value, const std::strin
 void RevokeAs(TAccList& list, int index, char letter, const std::string& grantor, bool revoking,
               const std::string& user);
 bool GetAcc(const TAccList& list, int index, char letter);
-// The privilege letter shown in a grid column; the blank outside columns 2..8.
-char ColToPriv(std::int32_t col);

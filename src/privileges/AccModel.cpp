@@ -1,5 +1,6 @@
 #include "privileges/AccModel.h"
 
+#include "privileges/CatalogDialect.h"
 #include "privileges/ChangeWriter.h"
 #include "text/UnicodeText.h"
 
@@ -11,13 +12,20 @@ constexpr int ColumnCount = LastPrivilegeCol + 1;
 constexpr int IconCol = 0;
 constexpr int NameCol = 1;
 
-// The privilege a column shows on an object of this kind, as hints name it; null where none.
-const char* PrivilegeName(int col, std::int32_t objType)
+// The privilege of a letter on an object of this kind, as hints name it; null where none.
+const char* PrivilegeName(char letter, std::int32_t objType)
 {
-    if (col == GrantOptionCol)
-        return "grant option";
-    const TPrivilegeDef* def = FindPrivilege(ColToPriv(col), objType);
+    if (letter == GrantOptionLetter)
+        return objType == ObjTypeRole ? "admin option" : "grant option";
+    const TPrivilegeDef* def = FindPrivilege(letter, objType);
     return def != nullptr ? def->Name : nullptr;
+}
+
+// A record as hints and the name column name it: a metadata class by what it is about.
+std::string ShownObject(const TAccRec& rec)
+{
+    const TMetadataClass* cls = FindMetadataClass(rec.ObjType);
+    return cls != nullptr ? cls->Label : rec.ObjName;
 }
 
 } // namespace
@@ -29,7 +37,42 @@ TAccModel::TAccModel(TAccList& list, const TSessionRecord& session, QObject* par
 
 int TAccModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : std::max(m_list.Count(), 1);
+    return parent.isValid() ? 0 : std::max(RecordCount(), 1);
+}
+
+const std::vector<int>& TAccModel::Rows() const
+{
+    if (m_rowsOf != m_list.Count())
+        FindRows();
+    return m_rows;
+}
+
+void TAccModel::FindRows() const
+{
+    m_rowsOf = m_list.Count();
+    m_rows.clear();
+    for (int i = 0; i < m_list.Count(); ++i) {
+        const TObjectKind* kind = FindObjectKind(m_list.Items(i).ObjType);
+        if (kind != nullptr && kind->Page == m_page)
+            m_rows.push_back(i);
+    }
+}
+
+void TAccModel::SetPage(TGridPage page)
+{
+    if (page == m_page)
+        return;
+    beginResetModel();
+    m_page = page;
+    FindRows();
+    endResetModel();
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+char TAccModel::LetterOf(const TAccRec& rec, int col) const
+{
+    const char letter = ColToPriv(col, rec.ObjType);
+    return m_session.Dialect == nullptr || m_session.Dialect->Has(letter) ? letter : NoPriv;
 }
 
 int TAccModel::columnCount(const QModelIndex& parent) const
@@ -56,12 +99,20 @@ QVariant TAccModel::headerData(int section, Qt::Orientation orientation, int rol
     if (section == IconCol)
         return QStringLiteral("kind");
     if (section == NameCol)
-        return QStringLiteral("object");
+        return m_page == RolesPage ? QStringLiteral("role") : m_page == MetadataPage ? QStringLiteral("class")
+                                                                                  : QStringLiteral("object");
+    // The page's letter of the column, as on any record of the page.
+    const std::int32_t kind = m_page == RolesPage ? ObjTypeRole : m_page == MetadataPage ? ObjTypeFirstClass + 1 : -1;
+    const char letter = kind >= 0 ? ColToPriv(section, kind) : ColToPriv(section, ObjTypeRelation);
     if (section == GrantOptionCol)
-        return QStringLiteral("grant option");
-    if (section == UsageCol)
+        return m_page == RolesPage ? QStringLiteral("admin option") : QStringLiteral("grant option");
+    if (m_page == ObjectsPage && section == UsageCol)
         return QStringLiteral("usage");
-    const TPrivilegeDef* def = FindLetter(ColToPriv(section));
+    if (m_page == ObjectsPage && section == UsageCol - 1)
+        return QStringLiteral("execute");
+    if (letter == NoPriv || (m_session.Dialect != nullptr && !m_session.Dialect->Has(letter)))
+        return QVariant();
+    const TPrivilegeDef* def = FindLetter(letter);
     return def != nullptr ? QString::fromLatin1(def->Name) : QVariant();
 }
 
@@ -69,7 +120,7 @@ QVariant TAccModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !HasRecord(index.row()))
         return QVariant();
-    const TAccRec& rec = m_list.Items(index.row());
+    const TAccRec& rec = Record(index.row());
     const int col = index.column();
     if (role == Qt::ToolTipRole) {
         const std::string hint = Hint(index.row(), col);
@@ -90,7 +141,7 @@ QVariant TAccModel::data(const QModelIndex& index, int role) const
     }
     if (col == NameCol) {
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return TextToQString(rec.ObjName);
+            return TextToQString(ShownObject(rec));
         return QVariant();
     }
     if (col >= FirstPrivilegeCol && col <= LastPrivilegeCol)
@@ -100,16 +151,19 @@ QVariant TAccModel::data(const QModelIndex& index, int role) const
 
 QVariant TAccModel::PrivilegeData(const TAccRec& rec, int col, int role) const
 {
-    const char letter = ColToPriv(col);
+    const char letter = LetterOf(rec, col);
     const std::string& connected = m_session.ConnectedUser;
     const bool* flag = rec.Flag(letter);
     const bool mark = letter == GrantOptionLetter ? rec.GrantOpt : (flag != nullptr && *flag);
-    const std::string grantor = letter == GrantOptionLetter ? std::string() : rec.Grantor(letter)->str();
+    const TSharedName* shown = letter == GrantOptionLetter ? nullptr : rec.Grantor(letter);
+    const std::string grantor = shown != nullptr ? shown->str() : std::string();
     // G is the connected user's where their letters carry it; elsewhere it shows another
     // grantor's option, read-only.
     const bool own = letter == GrantOptionLetter ? rec.OwnWanted != 0 : grantor == connected;
     const bool applies = letter == GrantOptionLetter || FindPrivilege(letter, rec.ObjType) != nullptr;
     switch (role) {
+    case LetterRole:
+        return static_cast<int>(letter);
     case MarkRole:
         return mark;
     case OwnRole:
@@ -129,7 +183,7 @@ QVariant TAccModel::PrivilegeData(const TAccRec& rec, int col, int role) const
                std::any_of(rec.Inherited.begin(), rec.Inherited.end(),
                            [letter](const TInheritedRow& row) { return row.Letter == letter; });
     case Qt::AccessibleTextRole: {
-        const char* name = PrivilegeName(col, rec.ObjType);
+        const char* name = PrivilegeName(letter, rec.ObjType);
         if (name == nullptr)
             return QString();
         std::string text = name;
@@ -154,19 +208,19 @@ std::string TAccModel::Hint(int row, int col) const
 {
     if (!HasRecord(row))
         return std::string();
-    const TAccRec& rec = m_list.Items(row);
+    const TAccRec& rec = Record(row);
     const std::string& connected = m_session.ConnectedUser;
     const TObjectKind* kind = FindObjectKind(rec.ObjType);
     if (col == IconCol || col == NameCol) {
         const char* kindName = rec.IsView ? "view" : kind != nullptr ? kind->Name : nullptr;
-        return rec.ObjName + (kindName != nullptr ? std::string(" (") + kindName + ")" : std::string());
+        return ShownObject(rec) + (kindName != nullptr ? std::string(" (") + kindName + ")" : std::string());
     }
     if (col < FirstPrivilegeCol || col > LastPrivilegeCol)
         return std::string();
-    const char* name = PrivilegeName(col, rec.ObjType);
+    const char letter = LetterOf(rec, col);
+    const char* name = PrivilegeName(letter, rec.ObjType);
     if (name == nullptr)
         return std::string();
-    const char letter = ColToPriv(col);
     std::string hint;
     auto line = [&hint](const std::string& text) { hint += "\n" + text; };
     for (const TGrantRow& grant : rec.Grants) {
@@ -174,10 +228,10 @@ std::string TAccModel::Hint(int row, int col) const
             continue;
         std::string text;
         if (letter == GrantOptionLetter)
-            text += FindPrivilege(grant.Letter, rec.ObjType)->Name + std::string(", ");
+            text += PrivilegeName(grant.Letter, rec.ObjType) + std::string(", ");
         text += "granted by " + grant.Grantor.str();
         if (letter != GrantOptionLetter && grant.GrantOption)
-            text += " with grant option";
+            text += rec.ObjType == ObjTypeRole ? " with admin option" : " with grant option";
         if (!grant.Field.empty())
             text += ", column " + grant.Field.str();
         if (letter != GrantOptionLetter && grant.Revoking)
@@ -225,7 +279,7 @@ void TAccModel::SetPrivilege(int row, int col, bool value)
 {
     if (!HasRecord(row) || col < FirstPrivilegeCol || col > LastPrivilegeCol)
         return;
-    SetAcc(m_list, row, ColToPriv(col), value, m_session.ConnectedUser);
+    SetAcc(m_list, ListIndex(row), LetterOf(Record(row), col), value, m_session.ConnectedUser);
     RowChanged(row);
 }
 
@@ -233,23 +287,27 @@ void TAccModel::Toggle(int row, int col)
 {
     if (!HasRecord(row) || col < FirstPrivilegeCol || col > LastPrivilegeCol)
         return;
-    const TAccRec& rec = m_list.Items(row);
-    const char letter = ColToPriv(col);
+    const TAccRec& rec = Record(row);
+    const char letter = LetterOf(rec, col);
+    if (letter == NoPriv)
+        return;
     if (letter == GrantOptionLetter)
         SetPrivilege(row, col, !rec.GrantOpt);
     else if (DecidedByOwnGrant(rec, letter, m_session.ConnectedUser))
         SetPrivilege(row, col, !rec.Wants(letter));
     else
-        SetPrivilege(row, col, !GetAcc(m_list, row, letter));
+        SetPrivilege(row, col, !GetAcc(m_list, ListIndex(row), letter));
 }
 
 std::vector<std::pair<std::string, bool>> TAccModel::OtherGrantors(int row, int col) const
 {
     std::vector<std::pair<std::string, bool>> grantors;
-    const char letter = ColToPriv(col);
-    if (!HasRecord(row) || letter == GrantOptionLetter || letter == NoPriv)
+    if (!HasRecord(row))
         return grantors;
-    for (const TGrantRow& grant : m_list.Items(row).Grants) {
+    const char letter = LetterOf(Record(row), col);
+    if (letter == GrantOptionLetter || letter == NoPriv)
+        return grantors;
+    for (const TGrantRow& grant : Record(row).Grants) {
         if (grant.Letter != letter || grant.Grantor == m_session.ConnectedUser)
             continue;
         const auto known = std::find_if(grantors.begin(), grantors.end(), [&](const auto& entry) {
@@ -265,7 +323,7 @@ void TAccModel::SetRevokeAs(int row, int col, const std::string& grantor, bool r
 {
     if (!HasRecord(row))
         return;
-    RevokeAs(m_list, row, ColToPriv(col), grantor, revoking, m_session.ConnectedUser);
+    RevokeAs(m_list, ListIndex(row), LetterOf(Record(row), col), grantor, revoking, m_session.ConnectedUser);
     RowChanged(row);
 }
 
@@ -274,17 +332,18 @@ void TAccModel::SetPrivileges(int left, int top, int right, int bottom, bool val
     left = std::max(left, FirstPrivilegeCol);
     right = std::min(right, LastPrivilegeCol);
     top = std::max(top, 0);
-    bottom = std::min(bottom, m_list.Count() - 1);
+    bottom = std::min(bottom, RecordCount() - 1);
     if (left > right || top > bottom)
         return;
     for (int col = left; col <= right; ++col)
         for (int row = top; row <= bottom; ++row)
-            SetAcc(m_list, row, ColToPriv(col), value, m_session.ConnectedUser);
+            if (const char letter = LetterOf(Record(row), col); letter != NoPriv)
+                SetAcc(m_list, ListIndex(row), letter, value, m_session.ConnectedUser);
     emit dataChanged(index(top, 0), index(bottom, ColumnCount - 1));
 }
 
 void TAccModel::RecordsChanged()
 {
-    if (m_list.Count() > 0)
-        emit dataChanged(index(0, 0), index(m_list.Count() - 1, ColumnCount - 1));
+    if (RecordCount() > 0)
+        emit dataChanged(index(0, 0), index(RecordCount() - 1, ColumnCount - 1));
 }

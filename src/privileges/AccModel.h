@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
-// The grid's model: one row per record of the list (never fewer than one, as the classic grid has
-// it: an empty list shows one blank row), one column per grid column (kind, name, S, I, U, D, R, X,
-// USAGE, G). It answers what each cell means for the connected user of the session; the view only
-// paints those answers. Edits go through SetAcc under the connected user, and only through here.
+// The grid's model: one row per record of the list on the page shown (never fewer than one, as the
+// classic grid has it: an empty list shows one blank row), one column per grid column: kind, name,
+// then the page's letters (objects: S, I, U, D, R, X, USAGE; roles: membership and, from Firebird
+// 4, default; metadata classes: CREATE, ALTER ANY, DROP ANY), G the grant or admin option. It
+// answers what each cell means for the connected user of the session; the view only paints those
+// answers. Edits go through SetAcc under the connected user, and only through here.
 class TAccModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -42,6 +44,8 @@ public:
         InheritedRole,
         // Column 0: whether the relation is a view.
         ViewRole,
+        // Privilege columns: the grid's letter of the cell (an int), NoPriv where there is none.
+        LetterRole,
     };
 
     TAccModel(TAccList& list, const TSessionRecord& session, QObject* parent = nullptr);
@@ -53,7 +57,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Whether the row shows a record (the blank row of an empty list does not).
-    bool HasRecord(int row) const { return row >= 0 && row < m_list.Count(); }
+    bool HasRecord(int row) const { return row >= 0 && row < RecordCount(); }
+    // The records of the page shown, and the list's index of a row's.
+    int RecordCount() const { return static_cast<int>(Rows().size()); }
+    int ListIndex(int row) const { return Rows()[static_cast<std::size_t>(row)]; }
+    const TAccRec& Record(int row) const { return m_list.Items(ListIndex(row)); }
+    // Which records the rows show: objects, roles or metadata classes.
+    TGridPage Page() const { return m_page; }
+    void SetPage(TGridPage page);
     // The hint of a cell: the privilege, every grantor of it, grant options and columns; on the
     // kind and the name, the whole name and the kind. Empty where there is nothing to say.
     std::string Hint(int row, int col) const;
@@ -77,7 +88,11 @@ public:
     {
     public:
         explicit TReload(TAccModel& model) : m_model(model) { m_model.beginResetModel(); }
-        ~TReload() { m_model.endResetModel(); }
+        ~TReload()
+        {
+            m_model.FindRows();
+            m_model.endResetModel();
+        }
         TReload(const TReload&) = delete;
         TReload& operator=(const TReload&) = delete;
 
@@ -89,8 +104,17 @@ public:
 
 private:
     QVariant PrivilegeData(const TAccRec& rec, int col, int role) const;
+    // The grid's letter of a cell of the record: the page's letter, where the version has it.
+    char LetterOf(const TAccRec& rec, int col) const;
     void RowChanged(int row);
+    // The list's indices of the page's records, found again when the list was refilled (TReload)
+    // or has grown or shrunk since.
+    const std::vector<int>& Rows() const;
+    void FindRows() const;
 
     TAccList& m_list;
     const TSessionRecord& m_session;
+    TGridPage m_page = ObjectsPage;
+    mutable std::vector<int> m_rows;
+    mutable int m_rowsOf = -1;
 };

@@ -13,7 +13,7 @@ struct TGrantRow
     TSharedName Grantor;
     // The column of a column-level grant; empty for the whole object.
     TSharedName Field;
-    // The grid's letter (S, I, U, D, R, X or A).
+    // The grid's letter (S, I, U, D, R, X, A; M or F on a role; C, L or O on a metadata class).
     char Letter = NoPriv;
     bool GrantOption = false;
     // Another grantor's grant that the connected user revokes in that grantor's name (GRANTED BY).
@@ -54,11 +54,11 @@ struct TAccRec
     // where the connected user holds no letter, whether another grantor's rows do.
     bool GrantOpt = false;
     // The letters the connected user wants to hold after apply.
-    std::uint8_t OwnWanted = 0;
+    TPrivilegeBits OwnWanted = 0;
     // The connected user's grant option as edited: -1 each letter as loaded, 0 none, 1 all.
     std::int8_t OptionEdit = -1;
     // The letters the connected user may grant here (the grant option, or administrator).
-    std::uint8_t Grantable = AllPrivilegeBits;
+    TPrivilegeBits Grantable = AllPrivilegeBits;
     TSharedName SelGrantor;
     TSharedName InsGrantor;
     TSharedName DelGrantor;

@@ -2,25 +2,13 @@
 // what the grantee has through roles and PUBLIC.
 
 #include "privileges/AliasScript.h"
+#include "privileges/CatalogDialect.h"
 #include "privileges/CatalogReader.h"
 
 #include "engine/text/SqlQuote.h"
 #include "service/DBxServc.h"
 
 #include <algorithm>
-
-namespace {
-
-// "(0, 5, ...)": the object kinds the grid lists.
-std::string GridKinds()
-{
-    std::string list;
-    for (int i = 0; i < ObjectKindCount; ++i)
-        list += (i == 0 ? "(" : ", ") + std::to_string(ObjectKinds[i].Code);
-    return list + ")";
-}
-
-} // namespace
 
 bool TCatalogReader::IsAdministrator() const
 {
@@ -36,24 +24,35 @@ bool TCatalogReader::IsAdministrator() const
 
 void TCatalogReader::LoadGrantable(TAccList& list, const std::string& connectedUser) const
 {
+    const TCatalogDialect& dialect = Dialect();
     for (int i = 0; i < list.Count(); ++i)
         list.Items(i).Grantable = 0;
     // Only a user's own grant option on the whole object lets them grant it: not a role's, not
-    // PUBLIC's, not one on a column. An object's owner holds every privilege with it.
+    // PUBLIC's, not one on a column; a role by its admin option (stored as 2), or to its owner. An
+    // object's owner holds every privilege with the option.
+    const std::string user = QuoteSqlLiteral(connectedUser);
     TxQueryPtr query = OpenForwardQuery(
-        AliasScript({"select rdb$relation_name, rdb$object_type, rdb$privilege from rdb$user_privileges",
-                     "where rdb$user = " + QuoteSqlLiteral(connectedUser) +
-                         " and rdb$user_type = 8 and rdb$grant_option = 1 and rdb$field_name is null",
-                     "and rdb$object_type in " + GridKinds()},
+        AliasScript({"select rdb$relation_name, rdb$object_type, rdb$privilege, rdb$grant_option from "
+                     "rdb$user_privileges",
+                     "where rdb$user = " + user +
+                         " and rdb$user_type = 8 and rdb$grant_option > 0 and rdb$field_name is null",
+                     "and rdb$object_type in " + dialect.KindCodes(),
+                     "union all select rdb$role_name, " + std::to_string(ObjTypeRole) +
+                         ", 'M', 2 from rdb$roles where rdb$owner_name = " + user},
                     m_alias));
+    TMappedRow mapped[2];
     for (; !query->Eof(); query->Next()) {
-        const std::int32_t type = query->Fields(1).AsInteger();
         const std::string letter = query->Fields(2).AsString();
-        const TPrivilegeDef* def = FindCatalogPrivilege(letter.empty() ? NoPriv : letter[0], type);
-        if (def == nullptr)
+        const int count = MapCatalogRow(dialect, query->Fields(1).AsInteger(), letter.empty() ? NoPriv : letter[0],
+                                        query->Fields(3).AsInteger(), std::string_view(), mapped);
+        if (count == 0 || !mapped[0].GrantOption)
             continue;
-        if (TAccRec* rec = list.Find(query->Fields(0).AsString(), type))
-            rec->Grantable |= PrivilegeBit(def->Letter);
+        if (TAccRec* rec = list.Find(query->Fields(0).AsString(), mapped[0].ObjType)) {
+            rec->Grantable |= PrivilegeBit(mapped[0].Def->Letter);
+            // Whoever may grant a role may grant it as a default role.
+            if (mapped[0].Def->Letter == MemberLetter)
+                rec->Grantable |= PrivilegeBit(DefaultRoleLetter);
+        }
     }
 }
 
@@ -64,21 +63,24 @@ void TCatalogReader::LoadInherited(TAccList& list, const TGrantee& grantee) cons
     // Only a user has roles and takes what PUBLIC is given.
     if (grantee.Kind != GranteeUser || grantee.Name == "PUBLIC")
         return;
+    const TCatalogDialect& dialect = Dialect();
     TxQueryPtr query = OpenForwardQuery(AliasScript(
         {"select p.rdb$relation_name, p.rdb$object_type, p.rdb$privilege, p.rdb$user, p.rdb$user_type",
          "from rdb$user_privileges p",
          "where ((p.rdb$user = 'PUBLIC' and p.rdb$user_type = 8) or (p.rdb$user_type = 13 and p.rdb$user in",
          "(select m.rdb$relation_name from rdb$user_privileges m where m.rdb$user = " +
              QuoteSqlLiteral(grantee.Name) + " and m.rdb$user_type = 8 and m.rdb$privilege = 'M')))",
-         "and p.rdb$object_type in " + GridKinds()},
+         "and p.rdb$object_type in " + dialect.KindCodes()},
         m_alias));
+    TMappedRow mapped[2];
     for (; !query->Eof(); query->Next()) {
-        const std::int32_t type = query->Fields(1).AsInteger();
         const std::string letter = query->Fields(2).AsString();
-        const TPrivilegeDef* def = FindCatalogPrivilege(letter.empty() ? NoPriv : letter[0], type);
-        TAccRec* rec = def != nullptr ? list.Find(query->Fields(0).AsString(), type) : nullptr;
+        const int count = MapCatalogRow(dialect, query->Fields(1).AsInteger(), letter.empty() ? NoPriv : letter[0],
+                                        0, std::string_view(), mapped);
+        TAccRec* rec = count > 0 ? list.Find(query->Fields(0).AsString(), mapped[0].ObjType) : nullptr;
         if (rec == nullptr)
             continue;
+        const TPrivilegeDef* def = mapped[0].Def;
         const TInheritedRow row{def->Letter, TSharedName(query->Fields(3).AsString()),
                                 query->Fields(4).AsInteger() == GranteeRole};
         const bool known =

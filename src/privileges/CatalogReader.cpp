@@ -5,25 +5,18 @@
 #include "engine/text/AsciiText.h"
 #include "engine/text/SqlQuote.h"
 #include "privileges/AliasScript.h"
+#include "privileges/CatalogDialect.h"
 #include "privileges/TypedName.h"
 #include "service/DBxServc.h"
 #include "text/UnicodeText.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
 // Grantee names of one listing statement: a recursive query nests at most 1024 deep.
 constexpr int NamesPerListing = 1000;
-
-// "(0, 5, 7, ...)": the codes of a table of kinds, for an IN condition.
-template <class TKind> std::string CodeList(const TKind* kinds, int count)
-{
-    std::string list;
-    for (int i = 0; i < count; ++i)
-        list += (i == 0 ? "(" : ", ") + std::to_string(kinds[i].Code);
-    return list + ")";
-}
 
 // The grantee kinds by code, the order the user list gives each name's kinds in.
 std::vector<const TGranteeKind*> KindsByCode()
@@ -127,7 +120,7 @@ TxQueryPtr OpenForwardQuery(const std::vector<std::string>& script)
     return query;
 }
 
-void ReadPrivilegeRows(TQuery& query, const TPrivilegeRowHandler& onRow)
+void ReadPrivilegeRows(TQuery& query, const TCatalogDialect& dialect, const TPrivilegeRowHandler& onRow)
 {
     TField& object = query.Fields(0);
     TField& objType = query.Fields(1);
@@ -137,31 +130,61 @@ void ReadPrivilegeRows(TQuery& query, const TPrivilegeRowHandler& onRow)
     TField& field = query.Fields(5);
     // Rows mostly name one grantor after another: each name is looked up once in a run.
     TSharedName lastGrantor;
+    TMappedRow mapped[2];
     for (; !query.Eof(); query.Next()) {
-        const std::int32_t type = objType.AsInteger();
         const std::string_view letters = privilege.TextView();
-        const TPrivilegeDef* def = FindCatalogPrivilege(letters.empty() ? NoPriv : letters[0], type);
-        if (def == nullptr)
+        const int count = MapCatalogRow(dialect, objType.AsInteger(), letters.empty() ? NoPriv : letters[0],
+                                        grantOption.IsNull() ? 0 : grantOption.AsInteger(), field.TextView(), mapped);
+        if (count == 0)
             continue;
         const std::string_view grantorText = grantor.IsNull() ? SystemGrantor : grantor.TextView();
         if (grantorText != lastGrantor.str())
             lastGrantor = TSharedName(grantorText);
-        const std::string_view fieldText = field.TextView();
-        onRow(object.TextView(), type, *def,
-              TGrantRow{lastGrantor, fieldText.empty() ? TSharedName() : TSharedName(fieldText), def->Letter,
-                        grantOption.AsInteger() == 1});
+        for (int i = 0; i < count; ++i) {
+            const TMappedRow& row = mapped[i];
+            onRow(object.TextView(), row.ObjType, *row.Def,
+                  TGrantRow{lastGrantor, row.Field.empty() ? TSharedName() : TSharedName(row.Field), row.Def->Letter,
+                            row.GrantOption});
+        }
     }
 }
+
+namespace {
+
+// The dialect of each alias's server, read once: a server does not change its version under an
+// alias while the alias file stays as it is.
+std::map<std::string, const TCatalogDialect*>& Dialects()
+{
+    static std::map<std::string, const TCatalogDialect*> dialects;
+    return dialects;
+}
+
+} // namespace
 
 std::string TCatalogReader::LoadAliases(std::vector<std::string>& items)
 {
     items.clear();
+    Dialects().clear();
     const TAliasFile file = Session().ListAliases();
     for (const TAlias& alias : file.Aliases) {
         if (SameTextAscii(alias.Driver, "INTRBASE"))
             items.push_back(alias.Name);
     }
     return file.Report();
+}
+
+const TCatalogDialect& TCatalogReader::Dialect(std::string* note) const
+{
+    const auto known = Dialects().find(m_alias);
+    if (known != Dialects().end())
+        return *known->second;
+    TxQueryPtr query = OpenQuery(AliasScript(
+        {"select rdb$get_context('SYSTEM', 'ENGINE_VERSION'), mon$ods_major, mon$ods_minor from mon$database"},
+        m_alias));
+    const TCatalogDialect& dialect =
+        ChooseDialect(query->Fields(0).AsString(), query->Fields(1).AsInteger(), query->Fields(2).AsInteger(), note);
+    Dialects()[m_alias] = &dialect;
+    return dialect;
 }
 
 std::string TCatalogReader::GetLoginUser() const
@@ -216,19 +239,22 @@ std::vector<std::string> TCatalogReader::ObjectsStatement()
 {
     std::vector<std::string> lines;
     for (int i = 0; i < ObjectKindCount; ++i) {
-        lines.push_back(std::string(i == 0 ? "select " : "union all select ") +
+        if (ObjectKinds[i].CatalogNames == nullptr)
+            continue;
+        lines.push_back(std::string(lines.empty() ? "select " : "union all select ") +
                         std::to_string(ObjectKinds[i].Code) + ", " + ObjectKinds[i].CatalogNames);
     }
     lines.push_back("order by 2, 1");
     return lines;
 }
 
-std::vector<std::string> TCatalogReader::PrivilegesStatement(const TGrantee& grantee)
+std::vector<std::string> TCatalogReader::PrivilegesStatement(const TGrantee& grantee,
+                                                             const TCatalogDialect& dialect)
 {
     return {std::string("select ") + PrivilegeRowColumns + " from RDB$USER_PRIVILEGES",
             "where RDB$USER = " + QuoteSqlLiteral(grantee.Name) +
                 " and rdb$user_type = " + std::to_string(grantee.Kind),
-            "and rdb$object_type in " + CodeList(ObjectKinds, ObjectKindCount)};
+            "and rdb$object_type in " + dialect.KindCodes()};
 }
 
 void TCatalogReader::LoadObjects(TAccList& list) const
@@ -263,16 +289,20 @@ void TCatalogReader::LoadObjects(TAccList& list) const
         for (const std::size_t at : SortedOrder(group.Names))
             list.Append(std::move(group.Names[at]), group.Types[at]).IsView = group.Views[at];
     }
+    // Every database has every class of metadata privileges, in their own order.
+    for (int i = 0; i < MetadataClassCount; ++i)
+        list.Append(MetadataClasses[i].CatalogName, MetadataClasses[i].Code);
 }
 
 int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& editingUser,
                                    TAccList& list) const
 {
+    const TCatalogDialect& dialect = Dialect();
     LoadObjects(list);
     const TSharedName editing(editingUser);
     TAccRec* rec = nullptr;
-    TxQueryPtr rows = OpenForwardQuery(AliasScript(PrivilegesStatement(grantee), m_alias));
-    ReadPrivilegeRows(*rows, [&](std::string_view object, std::int32_t objType, const TPrivilegeDef& def,
+    TxQueryPtr rows = OpenForwardQuery(AliasScript(PrivilegesStatement(grantee, dialect), m_alias));
+    ReadPrivilegeRows(*rows, dialect, [&](std::string_view object, std::int32_t objType, const TPrivilegeDef& def,
                                  const TGrantRow& row) {
         // An object's rows mostly come one after another.
         if (rec == nullptr || rec->ObjType != objType || rec->ObjName != object)

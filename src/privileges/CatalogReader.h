@@ -9,6 +9,7 @@
 #include <vector>
 
 class TQuery;
+struct TCatalogDialect;
 struct TTypedGrantee;
 
 // The columns of RDB$USER_PRIVILEGES that every privilege row is read with, in this order.
@@ -23,8 +24,9 @@ TxQueryPtr OpenForwardQuery(const std::vector<std::string>& script);
 // as the model keeps it. The object's text lies in the query's row: valid during the call only.
 using TPrivilegeRowHandler = std::function<void(std::string_view object, std::int32_t objType,
                                                 const TPrivilegeDef& def, const TGrantRow& row)>;
-// Reads the rest of a query selecting PrivilegeRowColumns, handing on the rows the grid shows.
-void ReadPrivilegeRows(TQuery& query, const TPrivilegeRowHandler& onRow);
+// Reads the rest of a query selecting PrivilegeRowColumns, handing on the rows the grid shows, as
+// the dialect of the database's server maps them.
+void ReadPrivilegeRows(TQuery& query, const TCatalogDialect& dialect, const TPrivilegeRowHandler& onRow);
 
 // What a typed grantee is in a database (see TCatalogReader::CheckTypedGrantee).
 struct TGranteeCheck
@@ -58,6 +60,9 @@ public:
     // the alias file. Returns what was wrong with the file, for the user; empty when nothing was.
     static std::string LoadAliases(std::vector<std::string>& items);
 
+    // The catalog dialect of the alias's server, asked once per alias (until the alias file is read
+    // again). Where the server is newer than any known, note says so the first time.
+    const TCatalogDialect& Dialect(std::string* note = nullptr) const;
     // The user the server runs the connection under.
     std::string GetLoginUser() const;
     // Every grantee of a kind the editor can write to, each once per kind, by name, then kind.
@@ -67,8 +72,9 @@ public:
     // name when there is one, else a user. Names are compared exactly.
     TGranteeCheck CheckTypedGrantee(const TTypedGrantee& typed) const;
     // Empties the list and fills it with one bare record per object the grid edits, in groups:
-    // relations, then procedures, functions and packages, then sequences and exceptions, each
-    // group sorted by name without regard to case (both names of a case pair stay).
+    // relations, then procedures, functions and packages, then sequences and exceptions, then
+    // roles, each group sorted by name without regard to case (both names of a case pair stay);
+    // then the classes of metadata privileges.
     void LoadObjects(TAccList& list) const;
     // LoadObjects, then merges the grantee's privilege rows on those objects, with the editing
     // user's grants shown first. Returns the number of records.
@@ -88,7 +94,7 @@ public:
     // The lines of the statements LoadObjects and LoadPrivileges run: the objects as (type code,
     // name), and the grantee's rows as PrivilegeRowColumns.
     static std::vector<std::string> ObjectsStatement();
-    static std::vector<std::string> PrivilegesStatement(const TGrantee& grantee);
+    static std::vector<std::string> PrivilegesStatement(const TGrantee& grantee, const TCatalogDialect& dialect);
 
 private:
     std::string m_alias;

@@ -3,6 +3,7 @@
 #include "engine/session/DBEngineError.h"
 #include "engine/text/SqlQuote.h"
 #include "privileges/AliasScript.h"
+#include "privileges/CatalogDialect.h"
 #include "privileges/CatalogReader.h"
 #include "service/DBxServc.h"
 #include "service/TransactionScope.h"
@@ -165,10 +166,11 @@ std::vector<TGrantRow> PlanLetter(const TAccRec& rec, const TLetterChange& chang
         return {};
     }
     if (current.empty()) {
-        // A letter switched on carries the option only where G was switched on with it.
+        // A letter switched on carries the option only where G was switched on with it; a default
+        // role's row is its membership's, which carries the admin option.
         const bool option = rec.OptionEdit == 1;
         builder.Grant(def, {}, option, statements);
-        return {TGrantRow{connected, TSharedName(), def.Letter, option}};
+        return {TGrantRow{connected, TSharedName(), def.Letter, def.Letter != DefaultRoleLetter && option}};
     }
     if (!change.OptionChanged)
         return current;
@@ -220,6 +222,14 @@ TObjectPlan PlanObject(const TAccRec& rec, const std::vector<TGrantRow>& current
         for (const std::string& grantor : revokedAs)
             builder.Revoke(*change.Def, {}, false, plan.Statements, grantor);
         const std::vector<TGrantRow> own = RowsOf(current, letter, connected, true);
+        // GRANT DEFAULT makes the membership as well, and REVOKE of the membership takes the default.
+        if (letter == MemberLetter && change.Wanted && own.empty() && rec.Wants(DefaultRoleLetter) &&
+            !rec.Holds(DefaultRoleLetter, connected)) {
+            plan.Expected.push_back(TGrantRow{connected, TSharedName(), MemberLetter, rec.OptionEdit == 1});
+            continue;
+        }
+        if (letter == DefaultRoleLetter && !change.Wanted && !rec.Wants(MemberLetter))
+            continue;
         if (!change.Changed || (!change.Wanted && own.empty()) ||
             (change.Wanted && !own.empty() && !change.OptionChanged)) {
             plan.Expected.insert(plan.Expected.end(), own.begin(), own.end());
@@ -267,8 +277,8 @@ TRowsByObject ReadRows(const std::string& alias, const std::vector<const TAccRec
              "where rdb$relation_name in " + in + " and rdb$user || '' = " + QuoteSqlLiteral(grantee.Name) +
                  " and rdb$user_type = " + std::to_string(grantee.Kind)},
             alias));
-        ReadPrivilegeRows(*query, [&](std::string_view object, std::int32_t objType, const TPrivilegeDef&,
-                                      const TGrantRow& row) {
+        ReadPrivilegeRows(*query, TCatalogReader(alias).Dialect(), [&](std::string_view object, std::int32_t objType,
+                                                                       const TPrivilegeDef&, const TGrantRow& row) {
             const auto found = rows.find({objType, std::string(object)});
             if (found != rows.end())
                 found->second.push_back(row);
@@ -280,6 +290,7 @@ TRowsByObject ReadRows(const std::string& alias, const std::vector<const TAccRec
 // Every grantee's rows on the given objects, sorted: to see what statements took away.
 std::vector<TCascadeRow> ReadAllRows(const std::string& alias, const std::vector<const TAccRec*>& objects)
 {
+    const TCatalogDialect& dialect = TCatalogReader(alias).Dialect();
     std::set<TObjectKey> keys;
     for (const TAccRec* rec : objects)
         keys.insert(KeyOf(*rec));
@@ -290,22 +301,27 @@ std::vector<TCascadeRow> ReadAllRows(const std::string& alias, const std::vector
              "rdb$privilege,",
              "rdb$grant_option, rdb$field_name from rdb$user_privileges where rdb$relation_name in " + in},
             alias));
+        TMappedRow mapped[2];
         for (; !query->Eof(); query->Next()) {
-            TCascadeRow row;
-            row.Object = query->Fields(2).AsString();
-            row.ObjType = query->Fields(3).AsInteger();
-            if (keys.count({row.ObjType, row.Object}) == 0)
-                continue;
+            const std::string object = query->Fields(2).AsString();
             const std::string letter = query->Fields(5).AsString();
-            const TPrivilegeDef* def = FindCatalogPrivilege(letter.empty() ? NoPriv : letter[0], row.ObjType);
-            if (def == nullptr)
-                continue;
-            row.Grantee = TGrantee{query->Fields(0).AsString(), query->Fields(1).AsInteger()};
-            row.Letter = def->Letter;
-            row.Grantor = query->Fields(4).IsNull() ? SystemGrantor : query->Fields(4).AsString();
-            row.GrantOption = query->Fields(6).AsInteger() == 1;
-            row.Field = query->Fields(7).AsString();
-            rows.push_back(std::move(row));
+            const std::string field = query->Fields(7).AsString();
+            const int count =
+                MapCatalogRow(dialect, query->Fields(3).AsInteger(), letter.empty() ? NoPriv : letter[0],
+                              query->Fields(6).IsNull() ? 0 : query->Fields(6).AsInteger(), field, mapped);
+            for (int i = 0; i < count; ++i) {
+                if (keys.count({mapped[i].ObjType, object}) == 0)
+                    continue;
+                TCascadeRow row;
+                row.Object = object;
+                row.ObjType = mapped[i].ObjType;
+                row.Grantee = TGrantee{query->Fields(0).AsString(), query->Fields(1).AsInteger()};
+                row.Letter = mapped[i].Def->Letter;
+                row.Grantor = query->Fields(4).IsNull() ? SystemGrantor : query->Fields(4).AsString();
+                row.GrantOption = mapped[i].GrantOption;
+                row.Field = std::string(mapped[i].Field);
+                rows.push_back(std::move(row));
+            }
         }
     });
     std::sort(rows.begin(), rows.end());
@@ -385,21 +401,33 @@ bool TCascadeRow::operator==(const TCascadeRow& other) const
 
 std::string DescribeCascade(const TCascadeRow& row)
 {
+    const auto lower = [](std::string word) {
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        return word;
+    };
     const TPrivilegeDef* def = FindPrivilege(row.Letter, row.ObjType);
     const TObjectKind* kind = FindObjectKind(row.ObjType);
+    const TMetadataClass* cls = FindMetadataClass(row.ObjType);
     const TGranteeKind* grantee = FindGranteeKind(row.Grantee.Kind);
-    std::string text =
-        std::string(def != nullptr ? def->Name : "?") +
-        (row.Field.empty() ? std::string() : " (" + ShownName(row.Field) + ")") + " on " +
-        (row.ObjType == ObjTypeRelation || kind == nullptr ? std::string() : std::string(kind->Name) + " ") +
-        ShownName(row.Object) + " to ";
+    std::string what;
+    if (row.Letter == MemberLetter || row.Letter == DefaultRoleLetter)
+        what = std::string(row.Letter == MemberLetter ? "the role " : "the default role ") + ShownName(row.Object);
+    else if (cls != nullptr)
+        what = std::string(def != nullptr ? def->Name : "?") + " " + lower(cls->Word);
+    else
+        what = std::string(def != nullptr ? def->Name : "?") +
+               (row.Field.empty() ? std::string() : " (" + ShownName(row.Field) + ")") + " on " +
+               (row.ObjType == ObjTypeRelation || kind == nullptr ? std::string() : std::string(kind->Name) + " ") +
+               ShownName(row.Object);
+    std::string text = what + " to ";
     if (row.Grantee.Kind == GranteeUser && row.Grantee.Name == "PUBLIC")
         text += "PUBLIC";
     else
-        text += std::string("the ") +
-                (grantee != nullptr && *grantee->Label != '\0' ? grantee->Label : "user") + " " +
+        text += std::string("the ") + (grantee != nullptr && *grantee->Label != '\0' ? grantee->Label : "user") + " " +
                 ShownName(row.Grantee.Name);
-    return text + (row.GrantOption ? " with grant option" : "") + ", granted by " + ShownName(row.Grantor);
+    const char* option = row.Letter == MemberLetter ? " with admin option" : " with grant option";
+    return text + (row.GrantOption ? option : "") + ", granted by " + ShownName(row.Grantor);
 }
 
 std::vector<std::string> TChangePlan::Statements() const

@@ -8,22 +8,69 @@
 const TObjectKind ObjectKinds[] = {
     {ObjTypeRelation, "", "table", 0,
      "rdb$relation_name, iif(rdb$view_blr is null, 0, 1) from rdb$relations"
-     " where coalesce(rdb$system_flag, 0) = 0"},
+     " where coalesce(rdb$system_flag, 0) = 0",
+     ObjectsPage},
     {ObjTypeProcedure, "PROCEDURE", "procedure", 1,
      "rdb$procedure_name, 0 from rdb$procedures"
-     " where rdb$package_name is null and coalesce(rdb$system_flag, 0) = 0"},
+     " where rdb$package_name is null and coalesce(rdb$system_flag, 0) = 0",
+     ObjectsPage},
     // Legacy external functions (UDFs) take no privileges.
     {ObjTypeFunction, "FUNCTION", "function", 1,
      "rdb$function_name, 0 from rdb$functions where rdb$package_name is null"
-     " and coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$legacy_flag, 0) = 0"},
+     " and coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$legacy_flag, 0) = 0",
+     ObjectsPage},
     {ObjTypePackage, "PACKAGE", "package", 1,
-     "rdb$package_name, 0 from rdb$packages where coalesce(rdb$system_flag, 0) = 0"},
+     "rdb$package_name, 0 from rdb$packages where coalesce(rdb$system_flag, 0) = 0", ObjectsPage},
     {ObjTypeSequence, "SEQUENCE", "sequence", 2,
-     "rdb$generator_name, 0 from rdb$generators where coalesce(rdb$system_flag, 0) = 0"},
+     "rdb$generator_name, 0 from rdb$generators where coalesce(rdb$system_flag, 0) = 0", ObjectsPage},
     {ObjTypeException, "EXCEPTION", "exception", 2,
-     "rdb$exception_name, 0 from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0"},
+     "rdb$exception_name, 0 from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0", ObjectsPage},
+    // RDB$ADMIN is a system role that is granted like any other.
+    {ObjTypeRole, "", "role", 3,
+     "rdb$role_name, 0 from rdb$roles where coalesce(rdb$system_flag, 0) = 0 or rdb$role_name = 'RDB$ADMIN'",
+     RolesPage},
+    {20, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {21, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {22, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {23, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {24, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {25, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {26, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {27, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {28, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {29, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {30, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {31, "", "metadata privileges", 4, nullptr, MetadataPage},
+    {32, "", "metadata privileges", 4, nullptr, MetadataPage},
 };
 const int ObjectKindCount = sizeof(ObjectKinds) / sizeof(ObjectKinds[0]);
+
+// As Firebird 3 numbers them (measured on 3.0.11); CREATE DATABASE lives in the security database.
+const TMetadataClass MetadataClasses[] = {
+    {20, "SQL$DATABASE", "DATABASE", "database"},
+    {21, "SQL$TABLES", "TABLE", "tables"},
+    {22, "SQL$VIEWS", "VIEW", "views"},
+    {23, "SQL$PROCEDURES", "PROCEDURE", "procedures"},
+    {24, "SQL$FUNCTIONS", "FUNCTION", "functions"},
+    {25, "SQL$PACKAGES", "PACKAGE", "packages"},
+    {26, "SQL$GENERATORS", "SEQUENCE", "sequences"},
+    {27, "SQL$DOMAINS", "DOMAIN", "domains"},
+    {28, "SQL$EXCEPTIONS", "EXCEPTION", "exceptions"},
+    {29, "SQL$ROLES", "ROLE", "roles"},
+    {30, "SQL$CHARSETS", "CHARACTER SET", "character sets"},
+    {31, "SQL$COLLATIONS", "COLLATION", "collations"},
+    {32, "SQL$FILTERS", "FILTER", "filters"},
+};
+const int MetadataClassCount = sizeof(MetadataClasses) / sizeof(MetadataClasses[0]);
+
+const TMetadataClass* FindMetadataClass(std::int32_t code)
+{
+    for (const TMetadataClass& cls : MetadataClasses) {
+        if (cls.Code == code)
+            return &cls;
+    }
+    return nullptr;
+}
 
 const TPrivilegeDef PrivilegeDefs[] = {
     {'S', 'S', "SELECT", "select", 2, {ObjTypeRelation, -1}, &TAccRec::Sel, &TAccRec::SelGrantor},
@@ -47,6 +94,34 @@ const TPrivilegeDef PrivilegeDefs[] = {
      {ObjTypeSequence, ObjTypeException, -1},
      &TAccRec::Usg,
      &TAccRec::UsgGrantor},
+    // Roles and metadata classes hold no object privileges: their letters share those flags.
+    {MemberLetter, 'M', "", "membership", 2, {ObjTypeRole, -1}, &TAccRec::Sel, &TAccRec::SelGrantor},
+    {DefaultRoleLetter, '\0', "DEFAULT", "default role", 3, {ObjTypeRole, -1}, &TAccRec::Ins,
+     &TAccRec::InsGrantor},
+    {CreateLetter,
+     'C',
+     "CREATE",
+     "create",
+     2,
+     {21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, -1},
+     &TAccRec::Sel,
+     &TAccRec::SelGrantor},
+    {AlterLetter,
+     'L',
+     "ALTER ANY",
+     "alter any",
+     3,
+     {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, -1},
+     &TAccRec::Upd,
+     &TAccRec::UpdGrantor},
+    {DropLetter,
+     'O',
+     "DROP ANY",
+     "drop any",
+     4,
+     {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, -1},
+     &TAccRec::Del,
+     &TAccRec::DelGrantor},
 };
 const int PrivilegeDefCount = sizeof(PrivilegeDefs) / sizeof(PrivilegeDefs[0]);
 
@@ -75,6 +150,8 @@ const TObjectKind* FindObjectKind(std::int32_t code)
 
 std::string ObjectClause(std::int32_t objType, const std::string& name)
 {
+    if (const TMetadataClass* cls = FindMetadataClass(objType))
+        return cls->Word;
     const TObjectKind* kind = FindObjectKind(objType);
     const std::string quoted = QuoteSqlIdentifier(name);
     return kind == nullptr || *kind->SqlWord == '\0' ? quoted : std::string(kind->SqlWord) + " " + quoted;
@@ -97,10 +174,35 @@ std::string GrantedByClause(const std::string& grantor)
 
 } // namespace
 
+namespace {
+
+bool IsMetadata(const TPrivilegeDef& def)
+{
+    return def.Letter == CreateLetter || def.Letter == AlterLetter || def.Letter == DropLetter;
+}
+
+// "CREATE TABLE", "ALTER ANY VIEW"; of the database, "ALTER DATABASE".
+std::string MetadataClause(const TPrivilegeDef& def, const std::string& object)
+{
+    const std::string keyword = def.Keyword;
+    if (object == "DATABASE")
+        return keyword.substr(0, keyword.find(' ')) + " DATABASE";
+    return keyword + " " + object;
+}
+
+} // namespace
+
 std::string GrantStatement(const TPrivilegeDef& def, const std::vector<std::string>& columns,
                            const std::string& object, const std::string& grantee, bool option,
                            const std::string& grantor)
 {
+    // Membership: the role itself, and the admin option for the grant option.
+    if (def.Letter == MemberLetter || def.Letter == DefaultRoleLetter)
+        return "GRANT " + std::string(def.Letter == DefaultRoleLetter ? "DEFAULT " : "") + object + " TO " +
+               grantee + (option ? " WITH ADMIN OPTION" : "") + GrantedByClause(grantor);
+    if (IsMetadata(def))
+        return "GRANT " + MetadataClause(def, object) + " TO " + grantee + (option ? " WITH GRANT OPTION" : "") +
+               GrantedByClause(grantor);
     return "GRANT " + PrivilegeClause(def, columns) + " ON " + object + " TO " + grantee +
            (option ? " WITH GRANT OPTION" : "") + GrantedByClause(grantor);
 }
@@ -109,6 +211,15 @@ std::string RevokeStatement(const TPrivilegeDef& def, const std::vector<std::str
                             const std::string& object, const std::string& grantee, bool optionOnly,
                             const std::string& grantor)
 {
+    if (def.Letter == MemberLetter)
+        return "REVOKE " + std::string(optionOnly ? "ADMIN OPTION FOR " : "") + object + " FROM " + grantee +
+               GrantedByClause(grantor);
+    // Takes the default away and leaves the membership.
+    if (def.Letter == DefaultRoleLetter)
+        return "REVOKE DEFAULT " + object + " FROM " + grantee + GrantedByClause(grantor);
+    if (IsMetadata(def))
+        return "REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") + MetadataClause(def, object) +
+               " FROM " + grantee + GrantedByClause(grantor);
     return "REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") + PrivilegeClause(def, columns) +
            " ON " + object + " FROM " + grantee + GrantedByClause(grantor);
 }
@@ -140,13 +251,24 @@ const TPrivilegeDef* FindCatalogPrivilege(char catalogLetter, std::int32_t objTy
     return nullptr;
 }
 
-std::uint8_t PrivilegeBit(char letter)
+TPrivilegeBits PrivilegeBit(char letter)
 {
     for (int i = 0; i < PrivilegeDefCount; ++i) {
         if (PrivilegeDefs[i].Letter == letter)
-            return static_cast<std::uint8_t>(1u << i);
+            return static_cast<TPrivilegeBits>(1u << i);
     }
     return 0;
+}
+
+char ColToPriv(std::int32_t col, std::int32_t objType)
+{
+    if (col == GrantOptionCol)
+        return GrantOptionLetter;
+    for (int i = 0; i < PrivilegeDefCount; ++i) {
+        if (PrivilegeDefs[i].GridCol == col && AppliesTo(PrivilegeDefs[i], objType))
+            return PrivilegeDefs[i].Letter;
+    }
+    return NoPriv;
 }
 
 const TPrivilegeDef* FindLetter(char letter)

@@ -17,9 +17,25 @@ struct TAccRec;
 constexpr std::int32_t ObjTypeRelation = 0; // table or view
 constexpr std::int32_t ObjTypeProcedure = 5;
 constexpr std::int32_t ObjTypeException = 7;
+constexpr std::int32_t ObjTypeRole = 13; // membership is a privilege on the role
 constexpr std::int32_t ObjTypeSequence = 14;
 constexpr std::int32_t ObjTypeFunction = 15;
 constexpr std::int32_t ObjTypePackage = 18;
+// The classes of metadata privileges (CREATE TABLE, ALTER ANY VIEW, ALTER DATABASE...), each a row
+// named SQL$TABLES, SQL$VIEWS... These are their codes as Firebird 3 stores them; later versions
+// store them renumbered, which their catalog dialect translates (see CatalogDialect.h).
+constexpr std::int32_t ObjTypeDatabaseClass = 20;
+constexpr std::int32_t ObjTypeFirstClass = 20;
+constexpr std::int32_t ObjTypeLastClass = 32;
+
+// The pages of the grid: a record's kind decides on which it is a row.
+enum TGridPage
+{
+    ObjectsPage,
+    RolesPage,
+    MetadataPage,
+    GridPageCount
+};
 
 struct TObjectKind
 {
@@ -28,15 +44,32 @@ struct TObjectKind
     const char* SqlWord;
     // As the hints name it (a view is a relation named "view").
     const char* Name;
-    // Grid rows come in groups (relations; routines; sequences and exceptions), each sorted.
+    // Grid rows come in groups (relations; routines; sequences and exceptions; roles; metadata
+    // classes), each sorted.
     int Group;
     // The name column, whether the object is a view (1) or not (0), and their source, for
-    // "select <code>, ..." listing the catalog's own objects of this kind (no system objects).
+    // "select <code>, ..." listing the catalog's own objects of this kind (no system objects);
+    // null for the metadata classes, which every database has.
     const char* CatalogNames;
+    TGridPage Page;
 };
 
-// The object after ON in GRANT and REVOKE: `"T"`, `PROCEDURE "P"`, `SEQUENCE "S"`.
+// The object after ON in GRANT and REVOKE: `"T"`, `PROCEDURE "P"`, `SEQUENCE "S"`; a role's
+// name (`"R_SALES"`), the word of a metadata class (`TABLE`, `DATABASE`).
 std::string ObjectClause(std::int32_t objType, const std::string& name);
+
+// A class of metadata privileges: its row's name in the catalog and the word statements name it by.
+struct TMetadataClass
+{
+    std::int32_t Code;
+    const char* CatalogName;
+    const char* Word;
+    // As the grid shows the row.
+    const char* Label;
+};
+extern const TMetadataClass MetadataClasses[];
+extern const int MetadataClassCount;
+const TMetadataClass* FindMetadataClass(std::int32_t code);
 
 // The kind of an object type code; null for kinds the grid has no rows for.
 const TObjectKind* FindObjectKind(std::int32_t code);
@@ -52,7 +85,10 @@ constexpr char GrantOptionLetter = 'G';
 
 // One privilege the grid shows, in a column of its own. The grid's letter is what ColToPriv gives
 // for its column; the catalog's letter is what RDB$PRIVILEGE holds. They differ for USAGE, which
-// the catalog stores as G, the letter the grid uses for the grant option; the grid calls it A.
+// the catalog stores as G, the letter the grid uses for the grant option; the grid calls it A; and
+// for a default role (from Firebird 4), which the catalog stores as the membership's row marked D
+// and the grid calls F. Privileges of kinds that never share a record share its flag and grantor
+// (membership and select, say): a record holds only the letters of its own kind.
 struct TPrivilegeDef
 {
     char Letter;
@@ -62,7 +98,7 @@ struct TPrivilegeDef
     const char* Name;
     int GridCol;
     // Object type codes it applies to, ended by -1.
-    std::int32_t Kinds[6];
+    std::int32_t Kinds[16];
     bool TAccRec::*Flag;
     TSharedName TAccRec::*Grantor;
 };
@@ -76,11 +112,18 @@ constexpr int LastPrivilegeCol = 9;
 constexpr int GrantOptionCol = 9;
 // The grid's letter of USAGE.
 constexpr char UsageLetter = 'A';
+// Role membership, and a role granted as a default role (from Firebird 4; implies membership).
+constexpr char MemberLetter = 'M';
+constexpr char DefaultRoleLetter = 'F';
+// Metadata privileges: CREATE, ALTER ANY, DROP ANY.
+constexpr char CreateLetter = 'C';
+constexpr char AlterLetter = 'L';
+constexpr char DropLetter = 'O';
 
-// A privilege's bit in a record's sets of letters (TAccRec::OwnWanted, Grantable): its place in
-// PrivilegeDefs.
-std::uint8_t PrivilegeBit(char letter);
-constexpr std::uint8_t AllPrivilegeBits = 0x7F;
+// A set of privilege letters, a bit each (TAccRec::OwnWanted, Grantable): its place in PrivilegeDefs.
+using TPrivilegeBits = std::uint16_t;
+TPrivilegeBits PrivilegeBit(char letter);
+constexpr TPrivilegeBits AllPrivilegeBits = 0x0FFF;
 
 bool AppliesTo(const TPrivilegeDef& def, std::int32_t objType);
 // "GRANT <privilege> ON <object> TO <grantee>", with the grant option and GRANTED BY when asked;
@@ -95,9 +138,11 @@ std::string RevokeStatement(const TPrivilegeDef& def, const std::vector<std::str
                             const std::string& grantor);
 // The privilege of a grid letter on an object of that type; null when it does not apply there.
 const TPrivilegeDef* FindPrivilege(char letter, std::int32_t objType);
-// The privilege a catalog row stands for; null for rows the grid does not show (USAGE of
-// domains, role membership, DDL privileges, letters on kinds they do not apply to).
+// The privilege a catalog row stands for (object types as Firebird 3 numbers them); null for rows
+// the grid does not show (USAGE of domains, letters on kinds they do not apply to).
 const TPrivilegeDef* FindCatalogPrivilege(char catalogLetter, std::int32_t objType);
+// The grid's letter of a column on a record of this kind; the blank where the column shows none.
+char ColToPriv(std::int32_t col, std::int32_t objType);
 // The record's flag and grantor of a grid letter S, I, U, D, R or X, whatever the object's type;
 // null for any other letter.
 const TPrivilegeDef* FindLetter(char letter);

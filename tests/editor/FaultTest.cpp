@@ -9,6 +9,7 @@
 #include "engine/data/Query.h"
 #include "engine/session/Session.h"
 #include "engine/text/SqlQuote.h"
+#include "privileges/AccModel.h"
 #include "privileges/ChangeWriter.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"
@@ -141,7 +142,7 @@ TEST_F(FaultTest, KilledServerLeavesNoPartialApply)
     Prompts->QueueLogin("SYSDBA", SysdbaPassword());
     Form->cb_alias->setCurrentIndex(Form->cb_alias->findText("S"));
     Form->cb_aliasClick(Form->cb_alias);
-    ASSERT_EQ(Form->AccList.Count(), Tables);
+    ASSERT_EQ(Form->AccModel->RecordCount(), Tables);
 
     // One apply without a kill tells how long an apply takes.
     GrantAllTo("TIMING");
@@ -191,7 +192,7 @@ TEST_F(FaultTest, KilledServerLeavesNoPartialApply)
         Prompts->QueueLogin("SYSDBA", SysdbaPassword());
         Form->Button3D4Click();
         EXPECT_TRUE(Prompts->Errors().empty()) << "run " << run << ": " << Prompts->Errors().front();
-        ASSERT_EQ(Form->AccList.Count(), Tables) << "run " << run;
+        ASSERT_EQ(Form->AccModel->RecordCount(), Tables) << "run " << run;
         EXPECT_EQ(Form->AccList.Items(0).Sel, rows > 0) << "run " << run;
         QApplication::processEvents();
     }

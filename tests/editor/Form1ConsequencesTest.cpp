@@ -71,7 +71,7 @@ protected:
     // The grid row of an object.
     int RowOf(const std::string& name)
     {
-        for (int i = 0; i < Form->AccList.Count(); ++i)
+        for (int i = 0; i < Form->AccModel->RecordCount(); ++i)
             if (Form->AccList.Items(i).ObjName == name)
                 return i;
         ADD_FAILURE() << name;
@@ -365,7 +365,7 @@ TEST_F(Form1ConsequencesTest, CellsTheConnectedUserMayNotGrantAreLocked)
     Choose(form.cb_alias, "S");
     ASSERT_EQ(Text(form.lb_user), grantor.Name());
     Choose(form.cb_user, "JOHN");
-    ASSERT_EQ(form.AccList.Count(), 2);
+    ASSERT_EQ(form.AccModel->RecordCount(), 2);
     form.SG->SetCurrent(ColGrant, 1);
 
     struct Case
@@ -430,6 +430,69 @@ TEST_F(Form1ConsequencesTest, AUserUnknownToTheServerAsksFirst)
     EXPECT_EQ(Text(form.lb_mngusr), known.Name());
     Form.reset();
     Session().Close();
+}
+
+// Role memberships and metadata privileges have pages of their own over the grid, with their own
+// heads; they are edited, shown as pending SQL, applied and read back like the objects' letters.
+TEST_F(Form1ConsequencesTest, RolesAndMetadataClassesHaveTheirOwnPages)
+{
+    MakeShop();
+    ChooseGrantee("JOHN", "user");
+    const auto rowOf = [this](const std::string& name) {
+        for (int row = 0; row < Form->AccModel->RecordCount(); ++row)
+            if (Form->AccModel->Record(row).ObjName == name)
+                return row;
+        ADD_FAILURE() << name;
+        return 0;
+    };
+    const auto heads = [this] {
+        std::vector<std::string> texts;
+        for (const char* name :
+             {"Text3DPanel10", "Text3DPanel4", "Text3DPanel5", "Text3DPanel6", "Text3DPanel28"})
+            texts.push_back(Text(Form->findChild<TText3DPanel*>(QString::fromLatin1(name))));
+        return texts;
+    };
+
+    QTest::keyClick(Form->SG, Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(Form->AccModel->Page(), RolesPage);
+    // Firebird 3 has no default roles: that head stays empty.
+    EXPECT_EQ(heads(), (std::vector<std::string>{"ROLE", "Mb", "", "", "Ad"}));
+    ASSERT_EQ(Form->AccModel->RecordCount(), 2) << "CLERK and RDB$ADMIN";
+    const int clerk = rowOf("CLERK");
+    EXPECT_TRUE(Means(ColSelect, clerk, TAccModel::MarkRole));
+    EXPECT_FALSE(Means(ColGrant, clerk, TAccModel::MarkRole));
+    EXPECT_EQ(Hint(ColSelect, clerk), "membership:\ngranted by SYSDBA");
+    DoubleClick(ColGrant, clerk);
+    EXPECT_EQ(PendingSql(), "GRANT \"CLERK\" TO USER \"JOHN\" WITH ADMIN OPTION GRANTED BY \"SYSDBA\";\n");
+
+    Click("tb_metadata");
+    ASSERT_EQ(Form->AccModel->Page(), MetadataPage);
+    EXPECT_EQ(heads(), (std::vector<std::string>{"CLASS", "Cr", "Al", "Dr", "G"}));
+    EXPECT_EQ(Form->AccModel->RecordCount(), ObjTypeLastClass - ObjTypeFirstClass + 1);
+    EXPECT_EQ(Form->AccModel->index(rowOf("SQL$TABLES"), ColName).data().toString(), "tables");
+    DoubleClick(ColSelect, rowOf("SQL$VIEWS"));
+    DoubleClick(ColInsert, rowOf("SQL$DATABASE")); // alter
+    EXPECT_EQ(PendingSql(), "GRANT \"CLERK\" TO USER \"JOHN\" WITH ADMIN OPTION GRANTED BY \"SYSDBA\";\n"
+                            "GRANT ALTER DATABASE TO USER \"JOHN\" GRANTED BY \"SYSDBA\";\n"
+                            "GRANT CREATE VIEW TO USER \"JOHN\" GRANTED BY \"SYSDBA\";\n");
+
+    Click("Button3D3");
+    EXPECT_EQ(PrivilegeRows("SHOP", "JOHN", "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option")
+                  .count("CLERK M SYSDBA 2"),
+              1u);
+    for (const char* row : {"SQL$VIEWS C SYSDBA 0", "SQL$DATABASE L SYSDBA 0"})
+        EXPECT_EQ(
+            PrivilegeRows("SHOP", "JOHN", "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option")
+                .count(row),
+            1u)
+            << row;
+    EXPECT_TRUE(Means(ColSelect, rowOf("SQL$VIEWS"), TAccModel::MarkRole));
+    EXPECT_FALSE(Means(ColSelect, rowOf("SQL$VIEWS"), TAccModel::PendingRole));
+
+    // Back on the objects, the grid is the objects' again.
+    Click("tb_objects");
+    EXPECT_EQ(heads(), (std::vector<std::string>{"OBJECT", " S", " I", " U", "G"}));
+    EXPECT_EQ(Form->AccModel->Record(0).ObjName, "CUSTOMERS");
 }
 
 } // namespace

@@ -206,7 +206,7 @@ protected:
     {
         Connect("A", "SYSDBA");
         Choose(Form->cb_user, "JOHN");
-        ASSERT_EQ(Form->AccList.Count(), ObjectCount);
+        ASSERT_EQ(Form->AccModel->RecordCount(), ObjectCount);
     }
 
     QWindow* Window() { return Form->windowHandle(); }

@@ -49,7 +49,7 @@ TEST_F(Form1Test, OpensAsLaidOut)
     for (TText3DPanel* shown : {form.lb_alias, form.lb_user, form.lb_mngusr})
         EXPECT_EQ(Text(shown), "");
     EXPECT_EQ(form.cb_user->count(), 0);
-    EXPECT_EQ(form.AccList.Count(), 0);
+    EXPECT_EQ(form.AccModel->RecordCount(), 0);
     EXPECT_EQ(form.AccModel->rowCount(), 1);
     // Cells of 23 pixels and a name of 96, each with its line: the usage column took the rest.
     EXPECT_EQ(form.SG->columnWidth(1), 97);
@@ -102,11 +102,12 @@ TEST_F(Form1Test, OpensAsLaidOut)
         if (panel != nullptr && !panel->Caption().trimmed().isEmpty())
             entries.push_back(panel->Caption().trimmed().toStdString());
     }
-    EXPECT_EQ(entries, (std::vector<std::string>{"select",   "insert",    "update",    "delete",  "integrity",
-                                                 "execute",  "usage",     "can grant", "granted", "readonly",
-                                                 "via role", "not yours", "to apply",  "columns", "table",
-                                                 "view",     "procedure", "function",  "package", "sequence",
-                                                 "exception"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{
+                           "select",    "insert",    "update",    "delete",   "integrity", "execute",
+                           "usage",     "can grant", "granted",   "readonly", "via role",  "not yours",
+                           "to apply",  "columns",   "member",    "default",  "admin",     "create",
+                           "alter any", "drop any",  "table",     "view",     "procedure", "function",
+                           "package",   "sequence",  "exception", "role",     "metadata"}));
     EXPECT_GT(page->height(), form.Legend->viewport()->height());
     const QImage legendPage = page->grab().toImage();
     for (const auto& [name, color] : std::vector<std::pair<const char*, TColor>>{{"Text3DPanel27", clYellow},
@@ -115,6 +116,8 @@ TEST_F(Form1Test, OpensAsLaidOut)
                                                                                  {"Text3DPanel57", clAqua},
                                                                                  {"Text3DPanel61", clLime},
                                                                                  {"Text3DPanel63", clRed},
+                                                                                 {"Text3DPanel77", clBlue},
+                                                                                 {"Text3DPanel79", clOlive},
                                                                                  {"Text3DPanel45", clTeal}}) {
         const QWidget* sample = page->findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(sample, nullptr) << name;
@@ -170,10 +173,10 @@ TEST_F(Form1Test, ChoosingAnAliasLogsInAndShowsTheConnectedUser)
     EXPECT_EQ(Text(form.lb_alias), "A");
     EXPECT_EQ(Text(form.lb_user), "BOSS");
     EXPECT_EQ(Text(form.lb_mngusr), "BOSS");
-    ASSERT_EQ(form.AccList.Count(), ObjectCount);
+    ASSERT_EQ(form.AccModel->RecordCount(), ObjectCount);
     EXPECT_EQ(form.AccModel->rowCount(), ObjectCount);
     EXPECT_EQ(form.AccList.Items(RowProc1).ObjName, "PROC1");
-    for (int i = 0; i < form.AccList.Count(); ++i)
+    for (int i = 0; i < form.AccModel->RecordCount(); ++i)
         for (const char letter : {'S', 'I', 'U', 'D', 'R', 'X', 'G'})
             EXPECT_FALSE(GetAcc(form.AccList, i, letter)) << i << letter;
 
@@ -288,7 +291,7 @@ TEST_F(Form1Test, AddingAUserName)
     EXPECT_EQ(form.ManagedGrantee(), (TGrantee{"Report Reader", GranteeUser}));
     EXPECT_EQ(Text(form.lb_mngusr), "Report Reader");
     EXPECT_EQ(form.e_user->text().toStdString(), "");
-    EXPECT_EQ(form.AccList.Count(), ObjectCount);
+    EXPECT_EQ(form.AccModel->RecordCount(), ObjectCount);
     EXPECT_FALSE(GetAcc(form.AccList, RowAccounts, 'S'));
     EXPECT_EQ(ReadSetting("LastGrantee"), "JOHN");
 
@@ -595,7 +598,7 @@ TEST_F(Form1Test, RefusedStatementRollsBackAndShowsTheServerMessage)
     EXPECT_NE(error.find("Nothing was written; the edits are kept."), std::string::npos) << error;
     // The grant that went through before the refusal is rolled back; the edits stay pending.
     EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
-    EXPECT_EQ(form.AccList.Count(), ObjectCount);
+    EXPECT_EQ(form.AccModel->RecordCount(), ObjectCount);
     EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins);
     EXPECT_TRUE(form.AccList.Items(RowGone).Sel);
 }
@@ -636,7 +639,7 @@ TEST_F(Form1Test, ApplyOnTheServerAsAGrantorWithAPassword)
     Choose(form.cb_alias, "S");
     ASSERT_EQ(Text(form.lb_user), grantor.Name());
     Choose(form.cb_user, "JOHN");
-    ASSERT_EQ(form.AccList.Count(), 2);
+    ASSERT_EQ(form.AccModel->RecordCount(), 2);
 
     DoubleClick(ColSelect, 0); // SYSDBA's: refused by the model
     DoubleClick(ColInsert, 0); // nobody's yet: becomes the grantor's
@@ -712,7 +715,7 @@ TEST_F(Form1Test, GranteesOfEveryKindAreManagedByTheirKind)
         EXPECT_EQ(Text(form.lb_mngusr), c.name);
         EXPECT_EQ(Text(form.lb_managedKind), c.caption) << c.name;
         EXPECT_EQ(form.lb_mngusr->toolTip().toStdString(), std::string(c.kind) + " " + c.name);
-        ASSERT_EQ(form.AccList.Count(), KindsCount);
+        ASSERT_EQ(form.AccModel->RecordCount(), KindsCount);
         const TAccRec& t = form.AccList.Items(KindsRowT);
         EXPECT_EQ(t.Sel, c.select) << c.name << "/" << c.kind;
         EXPECT_EQ(t.Ins, c.insert) << c.name << "/" << c.kind;
@@ -750,7 +753,7 @@ TEST_F(Form1Test, GridShowsKindsColumnGrantsAndHints)
     TForm1& form = Open();
     Connect("K", "SYSDBA");
     Choose(form.cb_user, "JOHN");
-    ASSERT_EQ(form.AccList.Count(), KindsCount);
+    ASSERT_EQ(form.AccModel->RecordCount(), KindsCount);
     form.SG->SetCurrent(ColDelete, KindsRowP); // the selection, yellow, away from the cells looked at
 
     ExpectShadowedGlyph(Cell(ColIcon, KindsRowSeq), clLime, clGray, clSilver);
@@ -904,12 +907,12 @@ TEST_F(Form1Test, NamesOfEveryScript)
     TForm1& form = Open();
     Connect("U", "SYSDBA");
     std::vector<std::string> names;
-    for (int i = 0; i < form.AccList.Count(); ++i)
+    for (int i = 0; i < form.AccModel->RecordCount(); ++i)
         names.push_back(form.AccList.Items(i).ObjName);
     // A case pair keeps the server's order, capital first.
     EXPECT_EQ(names, (std::vector<std::string>{"Café", "Ελλάδα", "Ёлка", "ёлка", "表"}));
     // Drawn in the grid's face, or a fallback face where it has no such letters.
-    for (int row = 0; row < form.AccList.Count(); ++row)
+    for (int row = 0; row < form.AccModel->RecordCount(); ++row)
         EXPECT_GT(CountIn(Cell(ColName, row), QRect(0, 0, 120, 16), clBlack), 10) << names[row];
 
     form.e_user->setText(" ユーザー2 ");

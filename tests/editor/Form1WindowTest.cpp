@@ -119,9 +119,10 @@ TEST_F(Form1Test, EveryControlWorksFromTheKeyboard)
     TForm1& form = Open();
     form.activateWindow();
     QApplication::setActiveWindow(&form);
-    const std::vector<QWidget*> order = {form.Button3D5, form.Button3D6, form.Button3D7, form.e_user,
-                                         form.Button3D8, form.SG,        form.Button3D1, form.Button3D2,
-                                         form.Button3D4, form.Button3D3, form.Button3D9};
+    const std::vector<QWidget*> order = {form.Button3D5, form.Button3D6,  form.Button3D7, form.e_user,
+                                         form.Button3D8, form.tb_objects, form.tb_roles,  form.tb_metadata,
+                                         form.SG,        form.Button3D1,  form.Button3D2, form.Button3D4,
+                                         form.Button3D3, form.Button3D9};
     form.Button3D5->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> reached = {QApplication::focusWidget()};
     for (std::size_t i = 1; i <= order.size(); ++i) {
@@ -181,6 +182,15 @@ TEST_F(Form1Test, EveryControlWorksFromTheKeyboard)
     QTest::keyClick(form.Button3D8, Qt::Key_Space);
     EXPECT_EQ(Text(form.lb_mngusr), "ALICE");
     Choose(form.cb_user, "JOHN");
+
+    // The page buttons over the grid: Space shows their page, Ctrl+1 the objects again.
+    form.tb_roles->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.tb_roles, Qt::Key_Space);
+    EXPECT_EQ(form.AccModel->Page(), RolesPage);
+    QTest::keyClick(form.SG, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(form.AccModel->Page(), MetadataPage);
+    QTest::keyClick(form.SG, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(form.AccModel->Page(), ObjectsPage);
 
     // The grid's menu opens with the Menu key and with Shift+F10.
     form.SG->setFocus(Qt::TabFocusReason);

@@ -290,12 +290,22 @@ TEST(AccList, IndexOutsideListIsAnError)
     EXPECT_TRUE(list.Items(0).SelGrantor.empty());
 }
 
-TEST(AccList, ColToPrivMapsGridColumns)
+// Each kind has its letters in the columns from 2 on, the grant (or admin) option in the last.
+TEST(AccList, ColToPrivMapsGridColumnsByKind)
 {
-    const char expected[] = {' ', ' ', 'S', 'I', 'U', 'D', 'R', 'X', 'A', 'G', ' '};
-    for (int col = 0; col < 11; ++col)
-        EXPECT_EQ(ColToPriv(col), expected[col]) << col;
-    EXPECT_EQ(ColToPriv(-1), ' ');
+    struct Case
+    {
+        std::int32_t kind;
+        const char* letters; // columns 0 to 10
+    };
+    const Case cases[] = {
+        {ObjTypeRelation, "  SIUDR  G "}, {ObjTypeProcedure, "       X G "}, {ObjTypeSequence, "        AG "},
+        {ObjTypeRole, "  MF     G "},     {21, "  CLO    G "},              {ObjTypeDatabaseClass, "   LO    G "},
+    };
+    for (const Case& c : cases)
+        for (int col = 0; col < 11; ++col)
+            EXPECT_EQ(ColToPriv(col, c.kind), c.letters[col]) << c.kind << " " << col;
+    EXPECT_EQ(ColToPriv(-1, ObjTypeRelation), ' ');
 }
 
 TEST(AccList, ClearEmptiesListAndIndex)

@@ -59,6 +59,9 @@ std::string CatalogScript()
 class CatalogReaderTest : public TDatabaseTest
 {
 protected:
+    // Nine objects, the role RDB$ADMIN and the metadata classes.
+    static constexpr int AllRows = 9 + 1 + ObjTypeLastClass - ObjTypeFirstClass + 1;
+
     void SetUp() override
     {
         TTestDatabase& db = MakeDatabase("CAT", CatalogScript());
@@ -71,8 +74,10 @@ protected:
     Names ObjectNames() const
     {
         Names names;
-        for (int i = 0; i < List.Count(); ++i)
-            names.push_back(List.Items(i).ObjName);
+        for (int i = 0; i < List.Count(); ++i) {
+            if (FindObjectKind(List.Items(i).ObjType)->Page == ObjectsPage)
+                names.push_back(List.Items(i).ObjName);
+        }
         return names;
     }
 };
@@ -114,17 +119,23 @@ TEST_F(CatalogReaderTest, ObjectsAreGroupedAndSortedByName)
     EXPECT_EQ(ObjectNames(), (Names{"ALPHA", "BETA_ITEMS", "Calc", "GAMMA_VIEW", Store, Goods, "CALC",
                                     "ZED_PROC", "SEQ_ID"}));
     const std::int32_t types[] = {0, 0, 0, 0, 0, 0, ObjTypeProcedure, ObjTypeProcedure, ObjTypeSequence};
+    // The objects come first, then the roles (RDB$ADMIN always), then one row per metadata class.
+    ASSERT_EQ(List.Count(), 9 + 1 + ObjTypeLastClass - ObjTypeFirstClass + 1);
     for (int i = 0; i < List.Count(); ++i) {
         const TAccRec& rec = List.Items(i);
-        EXPECT_EQ(rec.ObjType, types[i]) << rec.ObjName;
+        const std::int32_t expected = i < 9 ? types[i] : i == 9 ? ObjTypeRole : ObjTypeFirstClass + i - 10;
+        EXPECT_EQ(rec.ObjType, expected) << rec.ObjName;
         EXPECT_FALSE(rec.Sel || rec.Ins || rec.Upd || rec.Del || rec.Ref || rec.Exe || rec.GrantOpt);
     }
+    EXPECT_EQ(List.Items(9).ObjName, "RDB$ADMIN");
+    EXPECT_EQ(List.Items(10).ObjName, "SQL$DATABASE");
+    EXPECT_EQ(List.Items(List.Count() - 1).ObjName, "SQL$FILTERS");
 }
 
 TEST_F(CatalogReaderTest, PrivilegesMergeWithTheirGrantors)
 {
     // The select on the system relation RDB$DATABASE is no grid row.
-    EXPECT_EQ(Reader.LoadPrivileges({"JOHN", GranteeUser}, "SYSDBA", List), 9);
+    EXPECT_EQ(Reader.LoadPrivileges({"JOHN", GranteeUser}, "SYSDBA", List), AllRows);
 
     const TAccRec& alpha = *FindAcc(List, "ALPHA", ObjTypeRelation);
     EXPECT_TRUE(alpha.Sel);
@@ -178,7 +189,7 @@ TEST_F(CatalogReaderTest, UserNamesWithQuotesFindExactlyTheirRows)
 
 TEST_F(CatalogReaderTest, UserWithoutRowsGetsBareObjects)
 {
-    EXPECT_EQ(Reader.LoadPrivileges({"NOBODY", GranteeUser}, "SYSDBA", List), 9);
+    EXPECT_EQ(Reader.LoadPrivileges({"NOBODY", GranteeUser}, "SYSDBA", List), AllRows);
     for (int i = 0; i < List.Count(); ++i)
         EXPECT_TRUE(List.Items(i).SelGrantor.empty());
 }
@@ -187,13 +198,14 @@ class EmptyCatalogTest : public TDatabaseTest
 {
 };
 
-TEST_F(EmptyCatalogTest, EmptyDatabaseGivesNoRecords)
+TEST_F(EmptyCatalogTest, EmptyDatabaseGivesOnlyTheBuiltInRoleAndTheMetadataClasses)
 {
     MakeDatabase("EMPTY", "");
     TAccList list;
     AddObject(list, "OLD", ObjTypeRelation);
-    EXPECT_EQ(TCatalogReader("EMPTY").LoadPrivileges({"NOBODY", GranteeUser}, "SYSDBA", list), 0);
-    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(TCatalogReader("EMPTY").LoadPrivileges({"NOBODY", GranteeUser}, "SYSDBA", list),
+              1 + ObjTypeLastClass - ObjTypeFirstClass + 1);
+    EXPECT_EQ(list.Items(0).ObjName, "RDB$ADMIN");
 }
 
 TEST_F(EmptyCatalogTest, CancelledLoginReachesTheCaller)
@@ -233,7 +245,9 @@ TEST_F(AliasListingTest, LongAliasesEachReachTheirOwnDatabase)
         const std::string suffix = alias == first ? "FIRST" : "SECOND";
         const TCatalogReader reader(alias);
         TAccList list;
-        ASSERT_EQ(reader.LoadPrivileges({"JOHN", GranteeUser}, "SYSDBA", list), 2) << alias;
+        ASSERT_EQ(reader.LoadPrivileges({"JOHN", GranteeUser}, "SYSDBA", list),
+                  2 + 1 + ObjTypeLastClass - ObjTypeFirstClass + 1)
+            << alias;
         EXPECT_EQ(list.Items(0).ObjName, "T_" + suffix);
         EXPECT_EQ(list.Items(1).ObjName, "P_" + suffix);
         EXPECT_EQ(reader.GetLoginUser(), "SYSDBA");

@@ -301,8 +301,10 @@ TEST_F(CatalogTruthTest, CasePairsAreListedTogether)
 {
     Load({"NOBODY", GranteeUser});
     std::vector<std::string> names;
-    for (int i = 0; i < List.Count(); ++i)
-        names.push_back(Key(List.Items(i)));
+    for (int i = 0; i < List.Count(); ++i) {
+        if (FindObjectKind(List.Items(i).ObjType)->Page == ObjectsPage)
+            names.push_back(Key(List.Items(i)));
+    }
     EXPECT_EQ(names, (std::vector<std::string>{"ITEMS" + Relation, "items" + Relation, Upper, Lower,
                                                "P_HOLDER/procedure", "E_FAIL/exception", "SEQ_ID/sequence"}));
 }
@@ -377,6 +379,8 @@ TEST_F(DemoCatalogTest, OwnersGridListsOnlyTheGridsObjects)
     for (int i = 0; i < owner.Count(); ++i) {
         const TAccRec& rec = owner.Items(i);
         EXPECT_EQ(rec.ObjName, objects.Items(i).ObjName);
+        if (FindObjectKind(rec.ObjType)->Page != ObjectsPage)
+            continue;
         kinds.insert(rec.ObjType);
         // The owner holds every privilege of each object, with grant option.
         EXPECT_TRUE(rec.GrantOpt) << rec.ObjName;

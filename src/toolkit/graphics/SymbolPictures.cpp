@@ -18,6 +18,8 @@ constexpr unsigned char Folder = 0x30;
 constexpr unsigned char Bomb = 0x4D;
 constexpr unsigned char CircledOne = 0x81;
 constexpr unsigned char Spectacles = 0x24;
+constexpr unsigned char SmilingFace = 0x4A;
+constexpr unsigned char FileCabinet = 0x34;
 
 int EmSize(const QFont& font)
 {
@@ -147,12 +149,38 @@ void DrawCircledOne(QPainter& p, int x0, int y0, int d)
     p.drawLine(mid - 1, y0 + d - 3, mid + 1, y0 + d - 3);
 }
 
+void DrawSmilingFace(QPainter& p, int x0, int y0, int d)
+{
+    p.drawEllipse(QRect(x0, y0, d, d).adjusted(0, 0, -1, -1));
+    const int eyes = y0 + d / 3;
+    p.drawPoint(x0 + d / 3, eyes);
+    p.drawPoint(x0 + d - 1 - d / 3, eyes);
+    // The smile: a shallow arc in the lower third.
+    p.drawArc(QRect(x0 + d / 4, y0 + d / 3, d - d / 2, d / 2).adjusted(0, 0, -1, -1), 200 * 16, 140 * 16);
+}
+
+void DrawFileCabinet(QPainter& p, int x0, int y0, int d)
+{
+    // Upright, with two drawers, each with its handle.
+    const int width = d * 3 / 4;
+    const int left = x0 + (d - width) / 2;
+    const int right = left + width - 1;
+    const int bottom = y0 + d - 1;
+    const int mid = y0 + d / 2;
+    p.drawRect(QRect(QPoint(left, y0), QPoint(right, bottom)).adjusted(0, 0, -1, -1));
+    p.drawLine(left, mid, right - 1, mid);
+    const int handle = left + width / 2;
+    p.drawLine(handle - 1, y0 + (mid - y0) / 2, handle + 1, y0 + (mid - y0) / 2);
+    p.drawLine(handle - 1, mid + (bottom - mid) / 2, handle + 1, mid + (bottom - mid) / 2);
+}
+
 } // namespace
 
 bool HasSymbolPicture(unsigned char code)
 {
     return code == DocumentPage || code == Diskette || code == RightWhiteArrow || code == UpWhiteArrow ||
-           code == BallotCross || code == Folder || code == Bomb || code == CircledOne || code == Spectacles;
+           code == BallotCross || code == Folder || code == Bomb || code == CircledOne ||
+           code == Spectacles || code == SmilingFace || code == FileCabinet;
 }
 
 int SymbolPictureWidth(const QFont& font)
@@ -202,6 +230,12 @@ void DrawSymbolPicture(QPainter& painter, unsigned char code, int x, int y, cons
         break;
     case CircledOne:
         DrawCircledOne(painter, x0, y0, d);
+        break;
+    case SmilingFace:
+        DrawSmilingFace(painter, x0, y0, d);
+        break;
+    case FileCabinet:
+        DrawFileCabinet(painter, x0, y0, d);
         break;
     default:
         break;
