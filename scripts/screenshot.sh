@@ -11,6 +11,7 @@
 #   GRANTGRID_SHOT_AT_START=1  the picture is taken before any alias is chosen
 #   GRANTGRID_SHOT_GRANTEE=G   started with --alias DEMO --user G (any script, no typing)
 #   GRANTGRID_SHOT_KEYS="K..." keys pressed in the window before the picture (xdotool names)
+#   GRANTGRID_SHOT_SCREEN=WxH  the picture is of the screen's top-left WxH (windows beside the main one)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GRANTGRID_BUILD_DIR:-$here/build}"
@@ -123,6 +124,11 @@ if [ -n "${GRANTGRID_SHOT_KEYS:-}" ]; then
   # shellcheck disable=SC2086
   xdotool key --delay 150 $GRANTGRID_SHOT_KEYS
   sleep 1
+fi
+if [ -n "${GRANTGRID_SHOT_SCREEN:-}" ]; then
+  xwd -silent -root | convert xwd:- -crop "${GRANTGRID_SHOT_SCREEN}+0+0" "png:$out"
+  echo "$out"
+  exit 0
 fi
 xwd -silent -id "$win" | convert xwd:- "png:$out"
 

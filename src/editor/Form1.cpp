@@ -2,6 +2,7 @@
 
 #include "components/Button3D.h"
 #include "components/Text3DPanel.h"
+#include "editor/AccessView.h"
 #include "editor/LoginPrompt.h"
 #include "editor/PrivilegeGrid.h"
 #include "editor/Settings.h"
@@ -137,7 +138,10 @@ void TForm1::ConnectHandlers()
         Guarded([&] {
             m_menuCol = byMouse ? ClickCol : SG->Col();
             m_menuRow = byMouse ? ClickRow : SG->Row();
-            Dialogs().ShowMenu(at, GridMenu());
+            m_accessRow = m_menuRow;
+            const QList<QAction*> menu = GridMenu();
+            Dialogs().ShowMenu(at, menu);
+            m_accessRow = -1;
         });
     });
     SG->installEventFilter(this);
@@ -289,6 +293,8 @@ void TForm1::FormCreate()
     m_pendingSql = command(QStringLiteral("Show pending SQL..."), QKeySequence(), &TForm1::ShowPendingSql);
     m_copyGrants =
         command(QStringLiteral("Copy grants of this user as SQL"), QKeySequence(), &TForm1::CopyGrantsAsSql);
+    m_whoHasAccess = command(QStringLiteral("Who has access..."),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &TForm1::WhoHasAccess);
     m_grantSelection = command(QStringLiteral("Grant selection"), QKeySequence(), &TForm1::Button3D1Click);
     m_revokeSelection = command(QStringLiteral("Revoke selection"), QKeySequence(), &TForm1::Button3D2Click);
     m_reload = command(QStringLiteral("Reload"), QKeySequence(Qt::Key_F5), &TForm1::Button3D4Click);
@@ -568,8 +574,10 @@ QList<QAction*> TForm1::GridMenu()
     for (QAction* action :
          {m_pendingSql, m_copyGrants, m_grantSelection, m_revokeSelection, m_reload, m_apply})
         action->setEnabled(loaded);
-    QList<QAction*> menu = {m_pendingSql,      m_copyGrants,    m_separators[0], m_grantSelection,
-                            m_revokeSelection, m_separators[1], m_reload,        m_apply};
+    m_whoHasAccess->setEnabled(loaded && AccModel->HasRecord(m_menuRow));
+    QList<QAction*> menu = {m_pendingSql,    m_copyGrants,     m_whoHasAccess,
+                            m_separators[0], m_grantSelection, m_revokeSelection,
+                            m_separators[1], m_reload,         m_apply};
     // An administrator may revoke another grantor's grant of the cell in that grantor's name.
     delete m_cellActions;
     m_cellActions = new QObject(this);
@@ -590,9 +598,9 @@ QList<QAction*> TForm1::GridMenu()
     if (!revokes.isEmpty()) {
         auto* line = new QAction(m_cellActions);
         line->setSeparator(true);
-        menu.insert(5, line);
+        menu.insert(6, line);
         for (int i = 0; i < revokes.size(); ++i)
-            menu.insert(6 + i, revokes[i]);
+            menu.insert(7 + i, revokes[i]);
     }
     return menu;
 }
@@ -631,6 +639,40 @@ void TForm1::CopyGrantsAsSql()
     for (const std::string& statement : GrantScript(AccList, ManagedGrantee(), SessionRecord.ConnectedUser))
         text += statement + "\n";
     QGuiApplication::clipboard()->setText(TextToQString(text));
+}
+
+void TForm1::WhoHasAccess()
+{
+    const int row = m_accessRow >= 0 ? m_accessRow : SG->Row();
+    if (!m_loaded || GetAlias().empty() || !AccModel->HasRecord(row))
+        return;
+    const TAccRec& rec = AccModel->Record(row);
+    const TCatalogReader reader(GetAlias());
+    std::vector<TAccessEntry> entries;
+    WithConnection([&] { entries = reader.LoadAccess(rec.ObjType, rec.ObjName); });
+    const TObjectKind* kind = FindObjectKind(rec.ObjType);
+    const TMetadataClass* cls = FindMetadataClass(rec.ObjType);
+    const std::string what =
+        cls != nullptr ? std::string("the metadata class ") + cls->Label
+        : rec.IsView   ? "view " + ShownName(rec.ObjName)
+                       : std::string(kind != nullptr ? kind->Name : "object") + " " + ShownName(rec.ObjName);
+    if (AccessView == nullptr) {
+        AccessView = new TAccessView(this);
+        AccessView->setWindowFlag(Qt::Tool);
+        // Beside the window, where it hides none of the grid.
+        AccessView->move(frameGeometry().topRight() + QPoint(8, 0));
+        connect(AccessView, &TAccessView::ManageRequested, this, [this](const TGrantee& grantee) {
+            Guarded([&] {
+                if (grantee == SessionRecord.Managed)
+                    return;
+                SelectGrantee(grantee);
+                cb_userClick();
+            });
+        });
+    }
+    AccessView->ShowAccess(what, rec.ObjType, *SessionRecord.Dialect, std::move(entries));
+    AccessView->show();
+    AccessView->raise();
 }
 
 void TForm1::SetSelection(bool value)

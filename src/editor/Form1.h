@@ -20,6 +20,7 @@ class QKeyEvent;
 class QLineEdit;
 class QScrollArea;
 class TAccModel;
+class TAccessView;
 class TButton3D;
 class TClassicGroupBox;
 class TClassicPanel;
@@ -137,6 +138,10 @@ public:
     void ShowPendingSql();
     // The managed grantee's privileges from every grantor as a GRANT script, to the clipboard.
     void CopyGrantsAsSql();
+    // "Who has access" to the object of the menu's row, or of the current row (Ctrl+Shift+A): a
+    // view beside the window, from which a grantee can be managed.
+    void WhoHasAccess();
+    TAccessView* AccessView = nullptr;
     // Finds the next (or previous) object whose name holds the text, from the current row on;
     // false when none does.
     bool FindObject(const std::string& text, bool forward);
@@ -211,6 +216,9 @@ private:
     // The commands of the keyboard and the context menu.
     QAction* m_pendingSql = nullptr;
     QAction* m_copyGrants = nullptr;
+    QAction* m_whoHasAccess = nullptr;
+    // The row the open context menu was asked for; -1 while none is open.
+    int m_accessRow = -1;
     QAction* m_grantSelection = nullptr;
     QAction* m_revokeSelection = nullptr;
     QAction* m_reload = nullptr;

@@ -43,8 +43,9 @@ void TCatalogReader::LoadGrantable(TAccList& list, const std::string& connectedU
     TMappedRow mapped[2];
     for (; !query->Eof(); query->Next()) {
         const std::string letter = query->Fields(2).AsString();
-        const int count = MapCatalogRow(dialect, query->Fields(1).AsInteger(), letter.empty() ? NoPriv : letter[0],
-                                        query->Fields(3).AsInteger(), std::string_view(), mapped);
+        const int count =
+            MapCatalogRow(dialect, query->Fields(1).AsInteger(), letter.empty() ? NoPriv : letter[0],
+                          query->Fields(3).AsInteger(), std::string_view(), mapped);
         if (count == 0 || !mapped[0].GrantOption)
             continue;
         if (TAccRec* rec = list.Find(query->Fields(0).AsString(), mapped[0].ObjType)) {
@@ -75,8 +76,8 @@ void TCatalogReader::LoadInherited(TAccList& list, const TGrantee& grantee) cons
     TMappedRow mapped[2];
     for (; !query->Eof(); query->Next()) {
         const std::string letter = query->Fields(2).AsString();
-        const int count = MapCatalogRow(dialect, query->Fields(1).AsInteger(), letter.empty() ? NoPriv : letter[0],
-                                        0, std::string_view(), mapped);
+        const int count = MapCatalogRow(dialect, query->Fields(1).AsInteger(),
+                                        letter.empty() ? NoPriv : letter[0], 0, std::string_view(), mapped);
         TAccRec* rec = count > 0 ? list.Find(query->Fields(0).AsString(), mapped[0].ObjType) : nullptr;
         if (rec == nullptr)
             continue;
@@ -90,4 +91,84 @@ void TCatalogReader::LoadInherited(TAccList& list, const TGrantee& grantee) cons
         if (!known)
             rec->Inherited.push_back(row);
     }
+}
+
+std::vector<TAccessEntry> TCatalogReader::LoadAccess(std::int32_t objType, const std::string& objName) const
+{
+    const TCatalogDialect& dialect = Dialect();
+    std::vector<TAccessEntry> entries;
+    const auto entryOf = [&entries](const TGrantee& grantee, const std::string& through) -> TAccessEntry& {
+        for (TAccessEntry& entry : entries)
+            if (entry.Grantee == grantee && entry.Through == through)
+                return entry;
+        entries.push_back(TAccessEntry{grantee, through, {}});
+        return entries.back();
+    };
+    TxQueryPtr query = OpenForwardQuery(AliasScript(
+        {"select rdb$user, rdb$user_type, rdb$privilege, rdb$grantor, rdb$grant_option, rdb$field_name",
+         "from rdb$user_privileges where rdb$relation_name = " + QuoteSqlLiteral(objName) +
+             " and rdb$object_type = " + std::to_string(dialect.ToCatalog(objType))},
+        m_alias));
+    TMappedRow mapped[2];
+    for (; !query->Eof(); query->Next()) {
+        const std::string letter = query->Fields(2).AsString();
+        const std::string field = query->Fields(5).AsString();
+        const int count =
+            MapCatalogRow(dialect, dialect.ToCatalog(objType), letter.empty() ? NoPriv : letter[0],
+                          query->Fields(4).AsInteger(), field, mapped);
+        if (count == 0)
+            continue;
+        const std::string grantor = query->Fields(3).IsNull() ? SystemGrantor : query->Fields(3).AsString();
+        TAccessEntry& entry =
+            entryOf(TGrantee{query->Fields(0).AsString(), query->Fields(1).AsInteger()}, "");
+        for (int i = 0; i < count; ++i) {
+            TGrantRow row;
+            row.Grantor = TSharedName(grantor);
+            row.Field = TSharedName(std::string(mapped[i].Field));
+            row.Letter = mapped[i].Def->Letter;
+            row.GrantOption = mapped[i].GrantOption;
+            entry.Rows.push_back(row);
+        }
+    }
+
+    // The holders of each role that holds something on the object take it through that role; a
+    // role held by a role (Firebird 4 and later) passes it on again. Each role is followed once.
+    struct TPassing
+    {
+        std::string Role;
+        std::string Through;
+        std::vector<TGrantRow> Rows;
+    };
+    std::vector<TPassing> roles;
+    for (const TAccessEntry& entry : entries)
+        if (entry.Grantee.Kind == GranteeRole)
+            roles.push_back(TPassing{entry.Grantee.Name, entry.Grantee.Name, entry.Rows});
+    std::vector<std::string> followed;
+    for (std::size_t next = 0; next < roles.size(); ++next) {
+        const TPassing passing = roles[next];
+        if (std::find(followed.begin(), followed.end(), passing.Role) != followed.end())
+            continue;
+        followed.push_back(passing.Role);
+        TxQueryPtr members = OpenForwardQuery(
+            AliasScript({"select rdb$user, rdb$user_type from rdb$user_privileges",
+                         "where rdb$privilege = 'M' and rdb$object_type = " + std::to_string(ObjTypeRole) +
+                             " and rdb$relation_name = " + QuoteSqlLiteral(passing.Role)},
+                        m_alias));
+        for (; !members->Eof(); members->Next()) {
+            const TGrantee member{members->Fields(0).AsString(), members->Fields(1).AsInteger()};
+            TAccessEntry& entry = entryOf(member, passing.Through);
+            if (entry.Rows.empty())
+                entry.Rows = passing.Rows;
+            if (member.Kind == GranteeRole)
+                roles.push_back(TPassing{member.Name, member.Name + " < " + passing.Through, passing.Rows});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const TAccessEntry& a, const TAccessEntry& b) {
+        if (a.Grantee.Name != b.Grantee.Name)
+            return a.Grantee.Name < b.Grantee.Name;
+        if (a.Grantee.Kind != b.Grantee.Kind)
+            return a.Grantee.Kind < b.Grantee.Kind;
+        return a.Through.empty() && !b.Through.empty();
+    });
+    return entries;
 }

@@ -48,6 +48,17 @@ struct TGranteeCheck
     } UserKnown = ukCannotTell;
 };
 
+// One grantee's hold on one object (TCatalogReader::LoadAccess): its own rows, or what it takes
+// from a role it holds (Through names the role; for a role held by a role, the chain, nearest
+// first, "R_CLERK < R_SALES").
+struct TAccessEntry
+{
+    TGrantee Grantee;
+    std::string Through;
+    // The grid's letters; the grant option, for a membership the admin option, per row.
+    std::vector<TGrantRow> Rows;
+};
+
 // Reads which aliases, grantees, objects and privileges exist. Every statement goes through the
 // query service to the alias's database; nothing here changes the database. The window's
 // operations of the same names delegate here and move the results into its controls.
@@ -93,8 +104,14 @@ public:
 
     // The lines of the statements LoadObjects and LoadPrivileges run: the objects as (type code,
     // name), and the grantee's rows as PrivilegeRowColumns.
+    // Everybody who holds a privilege on the object (of the grid's kinds: a role's members, a
+    // metadata class's holders too), with letters, grantors and options; and every user and role
+    // that holds it through a role, once per role it comes through. Sorted by grantee and kind,
+    // the grantee's own rows before those through roles.
+    std::vector<TAccessEntry> LoadAccess(std::int32_t objType, const std::string& objName) const;
     static std::vector<std::string> ObjectsStatement();
-    static std::vector<std::string> PrivilegesStatement(const TGrantee& grantee, const TCatalogDialect& dialect);
+    static std::vector<std::string> PrivilegesStatement(const TGrantee& grantee,
+                                                        const TCatalogDialect& dialect);
 
 private:
     std::string m_alias;

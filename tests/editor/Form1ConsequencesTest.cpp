@@ -2,8 +2,10 @@
 // and PUBLIC, another grantor's grants and grant options, what the connected user may grant, and
 // no edit dropped unasked. Driven through the window on real databases.
 
+#include "editor/AccessView.h"
 #include "editor/Form1Fixture.h"
 #include "engine/session/Session.h"
+#include "privileges/AccessModel.h"
 #include "support/ServerLogin.h"
 #include "support/ServerUser.h"
 
@@ -493,6 +495,59 @@ TEST_F(Form1ConsequencesTest, RolesAndMetadataClassesHaveTheirOwnPages)
     Click("tb_objects");
     EXPECT_EQ(heads(), (std::vector<std::string>{"OBJECT", " S", " I", " U", "G"}));
     EXPECT_EQ(Form->AccModel->Record(0).ObjName, "CUSTOMERS");
+}
+
+// "Who has access" to an object lists every holder with letters, options and grantors, and those
+// who hold it through a role; from it the grid moves to a chosen grantee.
+TEST_F(Form1ConsequencesTest, WhoHasAccessListsEveryHolderAndManagesTheChosenOne)
+{
+    MakeShop();
+    ChooseGrantee("JOHN", "user");
+    Prompts->QueueMenuChoice("Who has access...");
+    MenuAt(ColSelect, RowOf("CUSTOMERS"));
+    ASSERT_NE(Form->AccessView, nullptr);
+    EXPECT_TRUE(Form->AccessView->isVisible());
+    const TAccessModel& model = *Form->AccessView->Model;
+    const auto rowText = [&model](int row) {
+        std::string text;
+        for (int col = 0; col < model.columnCount(); ++col)
+            text += (col == 0 ? "" : "|") + model.index(row, col).data().toString().toStdString();
+        return text;
+    };
+    std::vector<std::string> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows.push_back(rowText(row));
+    std::vector<std::string> heads;
+    for (int col = 0; col < model.columnCount(); ++col)
+        heads.push_back(model.headerData(col, Qt::Horizontal).toString().toStdString());
+    EXPECT_EQ(heads, (std::vector<std::string>{"GRANTEE", "KIND", "S", "I", "U", "D", "R", "THROUGH ROLE",
+                                               "GRANTED BY"}));
+    const std::string check = "\u2713";
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "CLERK|role|" + check + "|||||" + "|SYSDBA",
+                        "JOHN|user|" + check + "|||||CLERK|SYSDBA",
+                        "PUBLIC|everybody||" + check + "||||" + "|SYSDBA",
+                        "SYSDBA|user|" + check + "*|" + check + "*|" + check + "*|" + check + "*|" + check +
+                            "*||SYSDBA",
+                    }));
+    EXPECT_EQ(model.index(1, 2).data(Qt::ToolTipRole).toString().toStdString(),
+              "select, granted by SYSDBA\nthrough CLERK");
+
+    // The key asks for the current row; Manage moves the grid to the chosen grantee.
+    Form->SG->SetCurrent(ColSelect, RowOf("ORDERS"));
+    QTest::keyClick(Form->SG, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Form->AccessView->windowTitle().toStdString(), "Who has access to table ORDERS");
+    const TAccessModel& orders = *Form->AccessView->Model;
+    int boris = -1;
+    for (int row = 0; row < orders.rowCount(); ++row)
+        if (orders.Entry(row).Grantee.Name == "US_BORIS")
+            boris = row;
+    ASSERT_GE(boris, 0);
+    EXPECT_EQ(orders.index(boris, orders.GrantorsCol()).data().toString(), "US_ANNA");
+    Form->AccessView->Grantees->selectRow(boris);
+    Form->AccessView->ManageChosen();
+    EXPECT_EQ(Text(Form->lb_mngusr), "US_BORIS");
+    EXPECT_TRUE(Form->AccList.Items(RowOf("ORDERS")).Sel);
 }
 
 } // namespace

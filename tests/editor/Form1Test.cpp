@@ -1183,13 +1183,14 @@ TEST_F(Form1Test, PendingChangesTheirSqlAndTheContextMenu)
     QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColInsert, RowItems));
     ASSERT_EQ(Prompts->Prompts().back().Kind, TScriptedDialogs::pkMenu);
     EXPECT_EQ(Prompts->Prompts().back().Items,
-              (std::vector<std::string>{"Show pending SQL...", "Copy grants of this user as SQL", "-",
-                                        "Grant selection", "Revoke selection", "-", "Reload", "Apply"}));
+              (std::vector<std::string>{"Show pending SQL...", "Copy grants of this user as SQL",
+                                        "Who has access...", "-", "Grant selection", "Revoke selection", "-",
+                                        "Reload", "Apply"}));
     QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));
     EXPECT_EQ(Prompts->Prompts().back().Items,
-              (std::vector<std::string>{"Show pending SQL...", "Copy grants of this user as SQL", "-",
-                                        "Grant selection", "Revoke selection", "-", "Revoke also as ALICE",
-                                        "-", "Reload", "Apply"}));
+              (std::vector<std::string>{"Show pending SQL...", "Copy grants of this user as SQL",
+                                        "Who has access...", "-", "Grant selection", "Revoke selection", "-",
+                                        "Revoke also as ALICE", "-", "Reload", "Apply"}));
 
     Prompts->QueueMenuChoice("Show pending SQL...");
     QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));
