@@ -3,6 +3,7 @@
 #include "components/Button3D.h"
 #include "components/Text3DPanel.h"
 #include "editor/AccessView.h"
+#include "editor/CompareView.h"
 #include "editor/LoginPrompt.h"
 #include "editor/PrivilegeGrid.h"
 #include "editor/Settings.h"
@@ -13,6 +14,7 @@
 #include "privileges/CatalogReader.h"
 #include "privileges/ChangeWriter.h"
 #include "privileges/GrantScript.h"
+#include "privileges/Likeness.h"
 #include "privileges/TypedName.h"
 #include "text/UnicodeText.h"
 #include "toolkit/core/Application.h"
@@ -295,6 +297,8 @@ void TForm1::FormCreate()
         command(QStringLiteral("Copy grants of this user as SQL"), QKeySequence(), &TForm1::CopyGrantsAsSql);
     m_whoHasAccess = command(QStringLiteral("Who has access..."),
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &TForm1::WhoHasAccess);
+    m_makeLike = command(QStringLiteral("Make like..."), QKeySequence(), &TForm1::MakeLike);
+    m_compareWith = command(QStringLiteral("Compare with..."), QKeySequence(), &TForm1::CompareWith);
     m_grantSelection = command(QStringLiteral("Grant selection"), QKeySequence(), &TForm1::Button3D1Click);
     m_revokeSelection = command(QStringLiteral("Revoke selection"), QKeySequence(), &TForm1::Button3D2Click);
     m_reload = command(QStringLiteral("Reload"), QKeySequence(Qt::Key_F5), &TForm1::Button3D4Click);
@@ -571,13 +575,13 @@ bool TForm1::FindObject(const std::string& text, bool forward)
 QList<QAction*> TForm1::GridMenu()
 {
     const bool loaded = m_loaded && !GetAlias().empty();
-    for (QAction* action :
-         {m_pendingSql, m_copyGrants, m_grantSelection, m_revokeSelection, m_reload, m_apply})
+    for (QAction* action : {m_pendingSql, m_copyGrants, m_makeLike, m_compareWith, m_grantSelection,
+                            m_revokeSelection, m_reload, m_apply})
         action->setEnabled(loaded);
     m_whoHasAccess->setEnabled(loaded && AccModel->HasRecord(m_menuRow));
-    QList<QAction*> menu = {m_pendingSql,    m_copyGrants,     m_whoHasAccess,
-                            m_separators[0], m_grantSelection, m_revokeSelection,
-                            m_separators[1], m_reload,         m_apply};
+    QList<QAction*> menu = {m_pendingSql,    m_copyGrants,    m_whoHasAccess,   m_makeLike,
+                            m_compareWith,   m_separators[0], m_grantSelection, m_revokeSelection,
+                            m_separators[1], m_reload,        m_apply};
     // An administrator may revoke another grantor's grant of the cell in that grantor's name.
     delete m_cellActions;
     m_cellActions = new QObject(this);
@@ -598,9 +602,9 @@ QList<QAction*> TForm1::GridMenu()
     if (!revokes.isEmpty()) {
         auto* line = new QAction(m_cellActions);
         line->setSeparator(true);
-        menu.insert(6, line);
+        menu.insert(8, line);
         for (int i = 0; i < revokes.size(); ++i)
-            menu.insert(7 + i, revokes[i]);
+            menu.insert(9 + i, revokes[i]);
     }
     return menu;
 }
@@ -673,6 +677,92 @@ void TForm1::WhoHasAccess()
     AccessView->ShowAccess(what, rec.ObjType, *SessionRecord.Dialect, std::move(entries));
     AccessView->show();
     AccessView->raise();
+}
+
+std::optional<TGrantee> TForm1::AskOtherGrantee(const std::string& caption, const std::string& prompt)
+{
+    std::string text;
+    if (!Dialogs().InputQuery(caption, prompt, text))
+        return std::nullopt;
+    const TTypedGrantee typed = ParseTypedGrantee(text);
+    if (typed.Name.empty() && typed.Error.empty())
+        return std::nullopt;
+    if (!typed.Error.empty()) {
+        Dialogs().ShowError(typed.Error);
+        return std::nullopt;
+    }
+    TGranteeCheck check;
+    WithConnection([&] { check = TCatalogReader(GetAlias()).CheckTypedGrantee(typed); });
+    if (!check.Error.empty()) {
+        Dialogs().ShowError(check.Error);
+        return std::nullopt;
+    }
+    if (check.Grantee == SessionRecord.Managed) {
+        Dialogs().ShowError(check.Grantee.DisplayName() + " is the grantee the grid shows.");
+        return std::nullopt;
+    }
+    return check.Grantee;
+}
+
+void TForm1::MakeLike()
+{
+    if (!m_loaded || GetAlias().empty())
+        return;
+    const std::string managed = SessionRecord.Managed.DisplayName();
+    const std::optional<TGrantee> other =
+        AskOtherGrantee("Make like", "Give " + managed + " what this grantee holds (a name, or KIND:NAME):");
+    if (!other)
+        return;
+    TAccList like;
+    WithConnection(
+        [&] { TCatalogReader(GetAlias()).LoadPrivileges(*other, SessionRecord.ConnectedUser, like); });
+    TLikeness result;
+    {
+        const TAccModel::TReload reload(*AccModel);
+        result = ::MakeLike(AccList, like, SessionRecord.ConnectedUser);
+    }
+    std::string text = result.Changes == 0
+                           ? managed + " already holds what " + other->DisplayName() + " holds."
+                           : std::to_string(result.Changes) +
+                                 (result.Changes == 1 ? " edit makes " : " edits make ") + managed +
+                                 " like " + other->DisplayName() +
+                                 ". They are pending: see them with Show pending SQL, then apply or reload.";
+    if (!result.Left.empty()) {
+        text += "\r\n\r\nLeft as it is:";
+        const std::size_t shown = std::min<std::size_t>(result.Left.size(), 12);
+        for (std::size_t i = 0; i < shown; ++i)
+            text += "\r\n" + result.Left[i];
+        if (result.Left.size() > shown)
+            text += "\r\n... and " + std::to_string(result.Left.size() - shown) + " more.";
+    }
+    Dialogs().MessageBox(text, "Make like", mbOK);
+}
+
+void TForm1::CompareWith()
+{
+    if (!m_loaded || GetAlias().empty())
+        return;
+    const std::optional<TGrantee> other = AskOtherGrantee(
+        "Compare with", "Compare " + SessionRecord.Managed.DisplayName() + " with (a name, or KIND:NAME):");
+    if (!other)
+        return;
+    // What the database holds for both: pending edits are not compared.
+    TAccList mine;
+    TAccList theirs;
+    WithConnection([&] {
+        const TCatalogReader reader(GetAlias());
+        reader.LoadPrivileges(SessionRecord.Managed, SessionRecord.ConnectedUser, mine);
+        reader.LoadPrivileges(*other, SessionRecord.ConnectedUser, theirs);
+    });
+    if (CompareView == nullptr) {
+        CompareView = new TCompareView(this);
+        CompareView->setWindowFlag(Qt::Tool);
+        CompareView->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    CompareView->ShowComparison(
+        new TCompareModel(mine, theirs, SessionRecord.Managed.DisplayName(), other->DisplayName()));
+    CompareView->show();
+    CompareView->raise();
 }
 
 void TForm1::SetSelection(bool value)

@@ -21,6 +21,7 @@ class QLineEdit;
 class QScrollArea;
 class TAccModel;
 class TAccessView;
+class TCompareView;
 class TButton3D;
 class TClassicGroupBox;
 class TClassicPanel;
@@ -142,6 +143,11 @@ public:
     // view beside the window, from which a grantee can be managed.
     void WhoHasAccess();
     TAccessView* AccessView = nullptr;
+    // "Make like...": the managed grantee gets what another grantee holds, as pending edits.
+    void MakeLike();
+    // "Compare with...": the managed grantee and another side by side, in a view beside the window.
+    void CompareWith();
+    TCompareView* CompareView = nullptr;
     // Finds the next (or previous) object whose name holds the text, from the current row on;
     // false when none does.
     bool FindObject(const std::string& text, bool forward);
@@ -217,6 +223,11 @@ private:
     QAction* m_pendingSql = nullptr;
     QAction* m_copyGrants = nullptr;
     QAction* m_whoHasAccess = nullptr;
+    QAction* m_makeLike = nullptr;
+    QAction* m_compareWith = nullptr;
+    // Asks for another grantee of the database, by name or KIND:NAME; none when cancelled or
+    // when the answer names none (the error said).
+    std::optional<TGrantee> AskOtherGrantee(const std::string& caption, const std::string& prompt);
     // The row the open context menu was asked for; -1 while none is open.
     int m_accessRow = -1;
     QAction* m_grantSelection = nullptr;

@@ -6,31 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The heads the grid gives these letters.
-const char* HeadOf(char letter)
-{
-    switch (letter) {
-    case UsageLetter:
-        return "Us";
-    case MemberLetter:
-        return "Mb";
-    case DefaultRoleLetter:
-        return "Df";
-    case CreateLetter:
-        return "Cr";
-    case AlterLetter:
-        return "Al";
-    case DropLetter:
-        return "Dr";
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
 TAccessModel::TAccessModel(std::int32_t objType, const TCatalogDialect& dialect, QObject* parent)
     : QAbstractTableModel(parent), m_objType(objType)
 {
@@ -130,6 +105,5 @@ QVariant TAccessModel::headerData(int section, Qt::Orientation orientation, int 
     const TPrivilegeDef* def = FindPrivilege(letter, m_objType);
     if (role == Qt::ToolTipRole)
         return def != nullptr ? QString::fromLatin1(def->Name) : QVariant();
-    const char* head = HeadOf(letter);
-    return head != nullptr ? QString::fromLatin1(head) : QString(QChar::fromLatin1(letter));
+    return QString::fromStdString(LetterHead(letter));
 }

@@ -96,7 +96,13 @@ const TPrivilegeDef PrivilegeDefs[] = {
      &TAccRec::UsgGrantor},
     // Roles and metadata classes hold no object privileges: their letters share those flags.
     {MemberLetter, 'M', "", "membership", 2, {ObjTypeRole, -1}, &TAccRec::Sel, &TAccRec::SelGrantor},
-    {DefaultRoleLetter, '\0', "DEFAULT", "default role", 3, {ObjTypeRole, -1}, &TAccRec::Ins,
+    {DefaultRoleLetter,
+     '\0',
+     "DEFAULT",
+     "default role",
+     3,
+     {ObjTypeRole, -1},
+     &TAccRec::Ins,
      &TAccRec::InsGrantor},
     {CreateLetter,
      'C',
@@ -201,8 +207,8 @@ std::string GrantStatement(const TPrivilegeDef& def, const std::vector<std::stri
         return "GRANT " + std::string(def.Letter == DefaultRoleLetter ? "DEFAULT " : "") + object + " TO " +
                grantee + (option ? " WITH ADMIN OPTION" : "") + GrantedByClause(grantor);
     if (IsMetadata(def))
-        return "GRANT " + MetadataClause(def, object) + " TO " + grantee + (option ? " WITH GRANT OPTION" : "") +
-               GrantedByClause(grantor);
+        return "GRANT " + MetadataClause(def, object) + " TO " + grantee +
+               (option ? " WITH GRANT OPTION" : "") + GrantedByClause(grantor);
     return "GRANT " + PrivilegeClause(def, columns) + " ON " + object + " TO " + grantee +
            (option ? " WITH GRANT OPTION" : "") + GrantedByClause(grantor);
 }
@@ -306,4 +312,24 @@ std::string TGrantee::SqlClause() const
     if (kind == nullptr)
         throw std::invalid_argument("No statement can name a grantee of kind " + std::to_string(Kind));
     return std::string(kind->SqlWord) + " " + QuoteSqlIdentifier(Name);
+}
+
+std::string LetterHead(char letter)
+{
+    switch (letter) {
+    case UsageLetter:
+        return "Us";
+    case MemberLetter:
+        return "Mb";
+    case DefaultRoleLetter:
+        return "Df";
+    case CreateLetter:
+        return "Cr";
+    case AlterLetter:
+        return "Al";
+    case DropLetter:
+        return "Dr";
+    default:
+        return std::string(1, letter);
+    }
 }

@@ -3,9 +3,11 @@
 // no edit dropped unasked. Driven through the window on real databases.
 
 #include "editor/AccessView.h"
+#include "editor/CompareView.h"
 #include "editor/Form1Fixture.h"
 #include "engine/session/Session.h"
 #include "privileges/AccessModel.h"
+#include "privileges/Likeness.h"
 #include "support/ServerLogin.h"
 #include "support/ServerUser.h"
 
@@ -548,6 +550,57 @@ TEST_F(Form1ConsequencesTest, WhoHasAccessListsEveryHolderAndManagesTheChosenOne
     Form->AccessView->ManageChosen();
     EXPECT_EQ(Text(Form->lb_mngusr), "US_BORIS");
     EXPECT_TRUE(Form->AccList.Items(RowOf("ORDERS")).Sel);
+}
+
+// "Make like..." gives the managed grantee what another holds as pending edits, says what it could
+// not make alike, and the apply writes it; "Compare with..." shows the two side by side.
+TEST_F(Form1ConsequencesTest, MakeLikeAndCompareWithAnotherGrantee)
+{
+    MakeShop();
+    ChooseGrantee("KARL", "user");
+    Prompts->Clear();
+    Prompts->QueueMenuChoice("Make like...");
+    Prompts->QueueInput("JOHN");
+    MenuAt(ColSelect, 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text,
+              "3 edits make KARL like JOHN. They are pending: see them with Show pending SQL, "
+              "then apply or reload.\r\n\r\nLeft as it is:\r\nrevoke select on table ORDERS: not "
+              "yours to revoke");
+    const std::string sql = PendingSql();
+    for (const char* statement : {"GRANT INSERT ON \"ORDERS\" TO USER \"KARL\" GRANTED BY \"SYSDBA\";\n",
+                                  "GRANT DELETE ON \"ORDERS\" TO USER \"KARL\" GRANTED BY \"SYSDBA\";\n",
+                                  "GRANT \"CLERK\" TO USER \"KARL\" GRANTED BY \"SYSDBA\";\n"})
+        EXPECT_NE(sql.find(statement), std::string::npos) << statement << sql;
+    Click("Button3D3");
+    EXPECT_EQ(RowsOf("KARL", "SHOP"),
+              (Rows{"ORDERS S MARTA 0", "ORDERS I SYSDBA 0", "ORDERS D SYSDBA 0", "CLERK M SYSDBA 0"}));
+
+    // The grantee shown is said and changes nothing.
+    Prompts->Clear();
+    Prompts->QueueMenuChoice("Make like...");
+    Prompts->QueueInput("KARL");
+    MenuAt(ColSelect, 0);
+    EXPECT_EQ(Prompts->Prompts().back().Kind, TScriptedDialogs::pkError);
+    EXPECT_EQ(Prompts->Prompts().back().Text, "KARL is the grantee the grid shows.");
+    EXPECT_EQ(PendingSql(), "-- Nothing to apply: the grid shows what the database holds.\n");
+
+    Prompts->QueueMenuChoice("Compare with...");
+    Prompts->QueueInput("MARTA");
+    MenuAt(ColSelect, 0);
+    ASSERT_NE(Form->CompareView, nullptr);
+    const TCompareModel& compare = *Form->CompareView->Model;
+    std::vector<std::string> rows;
+    for (int row = 0; row < compare.rowCount(); ++row) {
+        std::string text;
+        for (int col = 0; col < compare.columnCount(); ++col)
+            text += compare.index(row, col).data().toString().toStdString() + "|";
+        rows.push_back(text +
+                       (compare.index(row, 0).data(TCompareModel::DiffersRole).toBool() ? "differs" : ""));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"ORDERS|table|S I D|S* D|differs", "CLERK|role|Mb||differs"}));
+    EXPECT_EQ(compare.headerData(TCompareModel::SecondCol, Qt::Horizontal).toString(), "MARTA");
+    EXPECT_EQ(Form->CompareView->windowTitle(), "Compare KARL with MARTA");
 }
 
 } // namespace
