@@ -663,8 +663,6 @@ void TForm1::WhoHasAccess()
     if (AccessView == nullptr) {
         AccessView = new TAccessView(this);
         AccessView->setWindowFlag(Qt::Tool);
-        // Beside the window, where it hides none of the grid.
-        AccessView->move(frameGeometry().topRight() + QPoint(8, 0));
         connect(AccessView, &TAccessView::ManageRequested, this, [this](const TGrantee& grantee) {
             Guarded([&] {
                 if (grantee == SessionRecord.Managed)
@@ -675,8 +673,22 @@ void TForm1::WhoHasAccess()
         });
     }
     AccessView->ShowAccess(what, rec.ObjType, *SessionRecord.Dialect, std::move(entries));
+    if (!AccessView->isVisible())
+        PlaceBeside(AccessView);
     AccessView->show();
     AccessView->raise();
+}
+
+void TForm1::PlaceBeside(QWidget* view) const
+{
+    // Right of the window where the screen has room, else left of it: it hides none of the grid.
+    const QScreen* shown = screen();
+    const QRect room = shown != nullptr ? shown->availableGeometry() : QRect();
+    const QRect window = frameGeometry();
+    int x = window.right() + 8;
+    if (room.isValid() && x + view->width() > room.right())
+        x = std::max(room.left(), window.left() - 8 - view->width());
+    view->move(x, std::max(room.isValid() ? room.top() : 0, window.top()));
 }
 
 std::optional<TGrantee> TForm1::AskOtherGrantee(const std::string& caption, const std::string& prompt)
@@ -757,10 +769,11 @@ void TForm1::CompareWith()
     if (CompareView == nullptr) {
         CompareView = new TCompareView(this);
         CompareView->setWindowFlag(Qt::Tool);
-        CompareView->move(frameGeometry().topRight() + QPoint(8, 0));
     }
     CompareView->ShowComparison(
         new TCompareModel(mine, theirs, SessionRecord.Managed.DisplayName(), other->DisplayName()));
+    if (!CompareView->isVisible())
+        PlaceBeside(CompareView);
     CompareView->show();
     CompareView->raise();
 }

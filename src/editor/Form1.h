@@ -228,6 +228,8 @@ private:
     // Asks for another grantee of the database, by name or KIND:NAME; none when cancelled or
     // when the answer names none (the error said).
     std::optional<TGrantee> AskOtherGrantee(const std::string& caption, const std::string& prompt);
+    // Moves a view that stays open beside the window next to it.
+    void PlaceBeside(QWidget* view) const;
     // The row the open context menu was asked for; -1 while none is open.
     int m_accessRow = -1;
     QAction* m_grantSelection = nullptr;
