@@ -405,6 +405,56 @@ TEST_F(Form1ConsequencesTest, CellsTheConnectedUserMayNotGrantAreLocked)
     Session().Close(); // before the database is dropped
 }
 
+// Over the server, an ordinary user hands on a role they hold with the admin option and a metadata
+// privilege they hold with the grant option, in their own name; the others are locked to them.
+TEST_F(Form1ConsequencesTest, AnOrdinaryUserHandsOnRolesAndMetadataPrivilegesOverTheServer)
+{
+    TTestDatabase db(Dir, "CREATE ROLE R_SALES; CREATE ROLE R_AUDIT;", TTestDatabase::OnServer);
+    TServerUser grantor(db);
+    db.RunScript("GRANT R_SALES TO " + grantor.Name() + " WITH ADMIN OPTION;\nGRANT R_AUDIT TO " +
+                 grantor.Name() + ";\nGRANT CREATE TABLE TO USER " + grantor.Name() +
+                 " WITH GRANT OPTION;\nGRANT SELECT ON " + "RDB$DATABASE TO JOHN;\n");
+    Aliases.Add("S", db.ConnectionString(), grantor.Name());
+    TForm1& form = Open();
+    Prompts->QueueLogin(grantor.Name(), grantor.Password());
+    Choose(form.cb_alias, "S");
+    ASSERT_EQ(Text(form.lb_user), grantor.Name());
+    Prompts->QueueInput("JOHN");
+    form.e_user->setText("JOHN");
+    Click("Button3D8");
+    ASSERT_EQ(Text(form.lb_mngusr), "JOHN");
+    const auto rowOf = [&form](const std::string& name) {
+        for (int row = 0; row < form.AccModel->RecordCount(); ++row)
+            if (form.AccModel->Record(row).ObjName == name)
+                return row;
+        ADD_FAILURE() << name;
+        return 0;
+    };
+
+    form.ShowPage(RolesPage);
+    EXPECT_TRUE(Means(ColSelect, rowOf("R_SALES"), TAccModel::EditableRole));
+    EXPECT_FALSE(Means(ColSelect, rowOf("R_AUDIT"), TAccModel::EditableRole));
+    EXPECT_FALSE(Means(ColSelect, rowOf("RDB$ADMIN"), TAccModel::EditableRole));
+    DoubleClick(ColSelect, rowOf("R_SALES"));
+    DoubleClick(ColSelect, rowOf("R_AUDIT"));
+    form.ShowPage(MetadataPage);
+    EXPECT_TRUE(Means(ColSelect, rowOf("SQL$TABLES"), TAccModel::EditableRole));
+    EXPECT_FALSE(Means(ColInsert, rowOf("SQL$TABLES"), TAccModel::EditableRole)) << "alter any: not held";
+    EXPECT_FALSE(Means(ColSelect, rowOf("SQL$VIEWS"), TAccModel::EditableRole));
+    DoubleClick(ColSelect, rowOf("SQL$TABLES"));
+    EXPECT_EQ(PendingSql(), "GRANT \"R_SALES\" TO USER \"JOHN\";\nGRANT CREATE TABLE TO USER \"JOHN\";\n");
+
+    Click("Button3D3");
+    EXPECT_TRUE(Prompts->Errors().empty());
+    const Rows rows =
+        PrivilegeRows("S", "JOHN", "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option");
+    EXPECT_EQ(rows.count("R_SALES M " + grantor.Name() + " 0"), 1u);
+    EXPECT_EQ(rows.count("SQL$TABLES C " + grantor.Name() + " 0"), 1u);
+    EXPECT_EQ(rows.size(), 3u) << "and the select on RDB$DATABASE";
+    Form.reset();
+    Session().Close(); // before the database is dropped
+}
+
 // A typed user name the server's security database does not know asks before it is granted
 // anything; a known one does not.
 TEST_F(Form1ConsequencesTest, AUserUnknownToTheServerAsksFirst)
