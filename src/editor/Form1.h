@@ -135,7 +135,8 @@ public:
     QList<QAction*> GridMenu();
     // What apply would run now, in a read-only window with a Copy button.
     void ShowPendingSql();
-    // The managed grantee's privileges from every grantor as a GRANT script, to the clipboard.
+    // The managed grantee's privileges from every grantor as loaded, to the clipboard as the grant
+    // script --print-grants writes (GranteeScriptText).
     void CopyGrantsAsSql();
     // Finds the next (or previous) object whose name holds the text, from the current row on;
     // false when none does.

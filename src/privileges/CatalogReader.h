@@ -10,6 +10,7 @@
 
 class TQuery;
 struct TCatalogDialect;
+struct TScriptHead;
 struct TTypedGrantee;
 
 // The columns of RDB$USER_PRIVILEGES that every privilege row is read with, in this order.
@@ -80,6 +81,14 @@ public:
     // user's grants shown first. Returns the number of records.
     int LoadPrivileges(const TGrantee& grantee, const std::string& editingUser, TAccList& list) const;
 
+    // Every grantee's privileges on the objects the grid lists, grantee by grantee (by name, then
+    // kind code), each in a list of only the objects it holds privileges on, in grid order; not
+    // the rows Firebird makes with an object: the owner's privileges on it in the owner's own
+    // name. A grantee holding nothing else is left out.
+    void LoadAllPrivileges(const std::function<void(const TGrantee&, const TAccList&)>& onGrantee) const;
+    // What a grant script's head says of this alias's database, and the time now.
+    TScriptHead ScriptHead() const;
+
     // Whether the connected user may grant anything and revoke in anybody's name (GRANTED BY):
     // SYSDBA, the database's owner, or the RDB$ADMIN role in use.
     bool IsAdministrator() const;
@@ -94,7 +103,11 @@ public:
     // The lines of the statements LoadObjects and LoadPrivileges run: the objects as (type code,
     // name), and the grantee's rows as PrivilegeRowColumns.
     static std::vector<std::string> ObjectsStatement();
-    static std::vector<std::string> PrivilegesStatement(const TGrantee& grantee, const TCatalogDialect& dialect);
+    static std::vector<std::string> PrivilegesStatement(const TGrantee& grantee,
+                                                        const TCatalogDialect& dialect);
+    // Every grantee's rows as PrivilegeRowColumns, then the grantee and its kind, by grantee; not
+    // the owners' own rows.
+    static std::vector<std::string> AllPrivilegesStatement(const TCatalogDialect& dialect);
 
 private:
     std::string m_alias;

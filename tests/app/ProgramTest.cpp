@@ -102,20 +102,45 @@ TEST_F(ProgramTest, PrintsTheGranteeOfTheKindAsked)
     {
         std::vector<std::string> grantee;
         int status;
-        std::string output;
+        // The head's grantee line; the statements, or the error.
+        std::string head, body;
     };
     const Case cases[] = {
-        {{"--user", "manager"}, 0, "GRANT DELETE ON \"T\" TO USER \"MANAGER\";\n"},
-        {{"--role", "manager"}, 0, "GRANT SELECT ON \"T\" TO ROLE \"MANAGER\";\n"},
-        {{"--grantee", "user:MANAGER"}, 0, "GRANT DELETE ON \"T\" TO USER \"MANAGER\";\n"},
-        {{"--grantee", "procedure:MANAGER"}, 1, "grantgrid: No procedure MANAGER exists in this database.\n"},
+        {{"--user", "manager"},
+         0,
+         "-- Grantee: USER \"MANAGER\"\n",
+         "GRANT DELETE ON \"T\" TO USER \"MANAGER\" GRANTED BY \"SYSDBA\";\n"},
+        {{"--role", "manager"},
+         0,
+         "-- Grantee: ROLE \"MANAGER\"\n",
+         "GRANT SELECT ON \"T\" TO ROLE \"MANAGER\" GRANTED BY \"SYSDBA\";\n"},
+        {{"--grantee", "user:MANAGER"},
+         0,
+         "-- Grantee: USER \"MANAGER\"\n",
+         "GRANT DELETE ON \"T\" TO USER \"MANAGER\" GRANTED BY \"SYSDBA\";\n"},
+        {{"--grantee", "procedure:MANAGER"},
+         1,
+         "",
+         "grantgrid: No procedure MANAGER exists in this database.\n"},
+        // A user nobody granted anything, whom an embedded connection cannot look up: a typo.
+        {{"--user", "nobody"},
+         1,
+         "",
+         "grantgrid: The user NOBODY holds no privileges in this database, and the server's users cannot be "
+         "read here to tell whether it exists.\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--print-grants", "--alias", "A"};
         args.insert(args.end(), c.grantee.begin(), c.grantee.end());
         std::string output;
         EXPECT_EQ(Run(args, env, output), c.status) << c.grantee[0] << " " << c.grantee[1];
-        EXPECT_EQ(output, c.output) << c.grantee[0] << " " << c.grantee[1];
+        if (c.status != 0) {
+            EXPECT_EQ(output, c.body) << c.grantee[0] << " " << c.grantee[1];
+            continue;
+        }
+        EXPECT_EQ(output.rfind("-- Database: alias A (", 0), 0u) << output;
+        EXPECT_NE(output.find(c.head), std::string::npos) << output;
+        EXPECT_NE(output.find("\n\n" + c.body + "\nCOMMIT;\n"), std::string::npos) << output;
     }
 }
 

@@ -134,6 +134,16 @@ TEST(CommandLine, OptionsAndTheirErrors)
         EXPECT_NE(Usage().find(option), std::string::npos) << option;
 }
 
+// The statements of a grant script: what lies between its head and its COMMIT.
+std::string Statements(const std::string& script)
+{
+    const auto start = script.find("\n\n");
+    const auto end = script.rfind("\nCOMMIT;\n");
+    if (start == std::string::npos || end == std::string::npos || end < start + 2)
+        return script;
+    return script.substr(start + 2, end - start - 2);
+}
+
 class PrintGrantsTest : public TDatabaseTest
 {
 };
@@ -158,17 +168,17 @@ TEST_F(PrintGrantsTest, WritesTheScriptOfUsersRolesAndRoutines)
         {{"JOHN", GranteeUser},
          0,
          "GRANT SELECT ON \"T\" TO USER \"JOHN\" GRANTED BY \"ALICE\";\n"
-         "GRANT UPDATE (\"C\") ON \"T\" TO USER \"JOHN\";\n",
+         "GRANT UPDATE (\"C\") ON \"T\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\";\n",
          ""},
-        {{"P", GranteeProcedure}, 0, "GRANT SELECT ON \"T\" TO PROCEDURE \"P\";\n", ""},
-        {{"R", GranteeRole}, 0, "GRANT SELECT ON \"T\" TO ROLE \"R\";\n", ""},
+        {{"P", GranteeProcedure}, 0, "GRANT SELECT ON \"T\" TO PROCEDURE \"P\" GRANTED BY \"SYSDBA\";\n", ""},
+        {{"R", GranteeRole}, 0, "GRANT SELECT ON \"T\" TO ROLE \"R\" GRANTED BY \"SYSDBA\";\n", ""},
         {{"Q", GranteeProcedure}, 1, "", "grantgrid: No procedure Q exists in this database.\n"},
         {{"JOHN", GranteeRole}, 1, "", "grantgrid: No role JOHN exists in this database.\n"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
         EXPECT_EQ(PrintGrants("A", c.grantee, out, err), c.status) << c.grantee.DisplayName();
-        EXPECT_EQ(out.str(), c.script) << c.grantee.DisplayName();
+        EXPECT_EQ(Statements(out.str()), c.script) << c.grantee.DisplayName();
         EXPECT_EQ(err.str(), c.error) << c.grantee.DisplayName();
     }
     std::ostringstream out, err;

@@ -77,8 +77,6 @@ COMMIT;
 )SQL";
 
 const char* const SysdbaGrants = R"SQL(
-REVOKE CREATE TABLE FROM USER US_ALICE;
-REVOKE CREATE SEQUENCE FROM USER US_ALICE;
 GRANT SELECT, UPDATE ON ITEMS TO US_ALICE WITH GRANT OPTION;
 GRANT UPDATE (NOTE, N2) ON ITEMS TO US_ALICE WITH GRANT OPTION;
 GRANT R_SALES TO US_ALICE WITH ADMIN OPTION;
@@ -97,7 +95,7 @@ GRANT SELECT ON V_ITEMS TO PUBLIC;
 GRANT R_AUDIT TO PUBLIC;
 GRANT CREATE FUNCTION TO PUBLIC;
 GRANT USAGE ON SEQUENCE SEQ_ID TO PROCEDURE P_RUN;
-GRANT USAGE ON EXCEPTION E_FAIL TO FUNCTION F_ONE WITH GRANT OPTION;
+GRANT USAGE ON EXCEPTION E_FAIL TO FUNCTION F_ONE;
 GRANT INSERT ON ITEMS TO TRIGGER TR_ITEMS;
 GRANT SELECT ON ITEMS TO VIEW V_ITEMS;
 GRANT EXECUTE ON FUNCTION F_ONE TO PACKAGE PK;
@@ -124,7 +122,7 @@ COMMIT;
 
 using Rows = std::multiset<std::string>;
 
-// Every column of RDB$USER_PRIVILEGES, in one text per row.
+// Every column of RDB$USER_PRIVILEGES.
 const char* const WholeRow = "rdb$user/rdb$user_type rdb$relation_name/rdb$object_type rdb$privilege "
                              "rdb$grantor rdb$grant_option rdb$field_name";
 
@@ -142,33 +140,25 @@ protected:
     TTestDatabase& MakeCatalog(const std::string& alias, bool withGrants)
     {
         TTestDatabase& db = MakeDatabase(alias, CatalogObjects);
-        std::string sql = db.ConnectAs("US_ALICE") + AliceObjects + db.ConnectAs("SYSDBA") +
-                          "REVOKE CREATE TABLE FROM USER US_ALICE;\nREVOKE CREATE SEQUENCE FROM USER US_ALICE;\n";
+        std::string sql =
+            db.ConnectAs("US_ALICE") + AliceObjects + db.ConnectAs("SYSDBA") +
+            "REVOKE CREATE TABLE FROM USER US_ALICE;\nREVOKE CREATE SEQUENCE FROM USER US_ALICE;\n";
         if (withGrants)
-            sql += SysdbaGrants + db.ConnectAs("US_ALICE") + AliceGrants + db.ConnectAs("US_JOHN") + JohnGrants;
+            sql +=
+                SysdbaGrants + db.ConnectAs("US_ALICE") + AliceGrants + db.ConnectAs("US_JOHN") + JohnGrants;
         db.RunScript(sql);
         return db;
     }
 
-    // The rows the query selects, each as WholeRow shows it; where is the statement's tail.
-    static Rows Select(const std::string& alias, const std::string& where)
+    // The rows the condition selects, each as WholeRow shows it.
+    static Rows Select(const std::string& alias, const std::string& condition)
     {
-        TQuery query;
-        query.SetDatabaseName(alias);
-        query.SQL() = {"select trim(rdb$user) || '/' || rdb$user_type || ' ' || trim(rdb$relation_name) || '/' ||",
-                       "rdb$object_type || ' ' || trim(rdb$privilege) || ' ' || coalesce(trim(rdb$grantor), '') ||",
-                       "' ' || coalesce(rdb$grant_option, '') || ' ' || coalesce(trim(rdb$field_name), '')",
-                       "from rdb$user_privileges " + where};
-        query.Open();
-        Rows rows;
-        for (; !query.Eof(); query.Next())
-            rows.insert(query.Fields(0).AsString());
-        return rows;
+        return PrivilegeRowsWhere(alias, condition, WholeRow);
     }
 
     static std::string OfGrantee(const TGrantee& grantee)
     {
-        return "where rdb$user = " + QuoteSqlLiteral(grantee.Name) +
+        return "rdb$user = " + QuoteSqlLiteral(grantee.Name) +
                " and rdb$user_type = " + std::to_string(grantee.Kind);
     }
 
@@ -177,11 +167,62 @@ protected:
     // Firebird 3; the engine gives them to an object's owner) and grants on system tables.
     static std::string GrantedRows()
     {
-        return " and rdb$grantor is not null and rdb$object_type not in (9, 11, 17)"
+        return "rdb$grantor is not null and rdb$object_type not in (9, 11, 17)"
                " and (rdb$object_type = 13 or (rdb$relation_name not starting 'RDB$'"
                " and rdb$relation_name not starting 'MON$' and rdb$relation_name not starting 'SEC$'))";
     }
 };
+
+// A role held as the default role (from Firebird 4: the membership's row marked D, read as M and
+// F) is granted as one in one statement with the membership's admin option; a role granted to a
+// role (also from Firebird 4) is addressed to the role.
+TEST(GrantScript, DefaultRolesInOneStatement)
+{
+    TAccList list;
+    TAccRec& rec = list.Append("R_SALES", ObjTypeRole);
+    const TSharedName none;
+    MergeGrant(rec, *FindLetter(MemberLetter), TGrantRow{TSharedName("US_Y"), {}, MemberLetter, true}, none);
+    MergeGrant(rec, *FindLetter(DefaultRoleLetter),
+               TGrantRow{TSharedName("US_Y"), {}, DefaultRoleLetter, false}, none);
+    MergeGrant(rec, *FindLetter(MemberLetter), TGrantRow{TSharedName("US_Z"), {}, MemberLetter, false}, none);
+    EXPECT_EQ(GrantScript(list, {"US_X", GranteeUser}),
+              (std::vector<std::string>{
+                  "GRANT DEFAULT \"R_SALES\" TO USER \"US_X\" WITH ADMIN OPTION GRANTED BY \"US_Y\";",
+                  "GRANT \"R_SALES\" TO USER \"US_X\" GRANTED BY \"US_Z\";"}));
+    EXPECT_EQ(GrantScript(list, {"R_BOSS", GranteeRole}).back(),
+              "GRANT \"R_SALES\" TO ROLE \"R_BOSS\" GRANTED BY \"US_Z\";");
+}
+
+// The texts around the statements, with a head of the test's own. A line break in a name stays on
+// its comment line: the script must not run what a name holds.
+TEST(GrantScript, HeadAndCommitAroundTheStatements)
+{
+    const TScriptHead head{"A", "host:/db\nDROP TABLE T;", "3.0.11", "SYSDBA", "2024-05-01T12:34:56Z"};
+    const std::string headText = "-- Database: alias A (host:/db DROP TABLE T;)\n"
+                                 "-- Server version: 3.0.11\n";
+    const std::string written = "-- Written by SYSDBA at 2024-05-01T12:34:56Z\n"
+                                "-- Run it as an administrator: GRANTED BY names each grantor.\n";
+    const TGranteeScript john{{"JOHN", GranteeUser},
+                              {"GRANT SELECT ON \"T\" TO USER \"JOHN\" GRANTED BY \"A\";"}};
+    const TGranteeScript odd{{"P\nX", GranteeProcedure}, {}};
+    EXPECT_EQ(GranteeScriptText(head, john),
+              headText + "-- Grantee: USER \"JOHN\"\n" + written +
+                  "\nGRANT SELECT ON \"T\" TO USER \"JOHN\" GRANTED BY \"A\";\n\nCOMMIT;\n");
+    EXPECT_EQ(GranteeScriptText(head, odd),
+              headText + "-- Grantee: PROCEDURE \"P X\"\n" + written +
+                  "\n-- PROCEDURE \"P X\" holds no privileges in this database.\n\nCOMMIT;\n");
+    const std::string all =
+        headText +
+        "-- Grantees: every grantee of the database\n"
+        "-- Not written: what an owner holds on its objects from itself (it comes with the "
+        "objects),\n-- and grants on system objects\n" +
+        written;
+    EXPECT_EQ(DatabaseScriptText(head, {john, odd}),
+              all + "\n-- Grantee: USER \"JOHN\"\nGRANT SELECT ON \"T\" TO USER \"JOHN\" GRANTED BY \"A\";\n"
+                    "\n-- Grantee: PROCEDURE \"P X\"\n\nCOMMIT;\n");
+    EXPECT_EQ(DatabaseScriptText(head, {}),
+              all + "\n-- No grantee holds privileges in this database.\n\nCOMMIT;\n");
+}
 
 // Run on a copy of the catalog without grants, the script recreates the grantee's rows exactly,
 // every grantor named, SYSDBA too.
@@ -199,9 +240,11 @@ TEST_F(GrantScriptTest, RecreatesTheGranteesRowsOnAnotherDatabase)
     EXPECT_NE(std::find(script.begin(), script.end(),
                         "GRANT UPDATE (\"NOTE\") ON \"ITEMS\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\";"),
               script.end());
-    EXPECT_NE(std::find(script.begin(), script.end(),
-                        "GRANT USAGE ON EXCEPTION \"E_FAIL\" TO USER \"JOHN\" WITH GRANT OPTION GRANTED BY \"SYSDBA\";"),
-              script.end());
+    EXPECT_NE(
+        std::find(
+            script.begin(), script.end(),
+            "GRANT USAGE ON EXCEPTION \"E_FAIL\" TO USER \"JOHN\" WITH GRANT OPTION GRANTED BY \"SYSDBA\";"),
+        script.end());
 
     std::string sql;
     for (const std::string& statement : script)
@@ -225,7 +268,7 @@ TEST_F(GrantScriptTest, EveryGranteesScriptRecreatesItsRows)
     {
         TQuery query;
         query.SetDatabaseName("A");
-        query.SQL() = {"select distinct rdb$user, rdb$user_type from rdb$user_privileges where 1 = 1" +
+        query.SQL() = {"select distinct rdb$user, rdb$user_type from rdb$user_privileges where " +
                        GrantedRows()};
         query.Open();
         for (; !query.Eof(); query.Next()) {
@@ -257,7 +300,7 @@ TEST_F(GrantScriptTest, EveryGranteesScriptRecreatesItsRows)
         TQuery rows;
         rows.SetDatabaseName("A");
         rows.SQL() = {"select rdb$relation_name, rdb$object_type, rdb$privilege, rdb$grantor, rdb$field_name",
-                      "from rdb$user_privileges " + OfGrantee(grantee) + GrantedRows()};
+                      "from rdb$user_privileges where " + OfGrantee(grantee) + " and " + GrantedRows()};
         rows.Open();
         for (; !rows.Eof(); rows.Next()) {
             const std::int32_t type = rows.Fields(1).AsInteger();
@@ -266,10 +309,11 @@ TEST_F(GrantScriptTest, EveryGranteesScriptRecreatesItsRows)
             ASSERT_NE(def, nullptr) << name << " holds " << letter << " on a kind " << type
                                     << " that no script can carry";
             const std::string field = rows.Fields(4).AsString();
-            e.Revokes += RevokeStatement(*def, field.empty() ? std::vector<std::string>() : std::vector{field},
-                                         ObjectClause(type, rows.Fields(0).AsString()), grantee.SqlClause(),
-                                         false, rows.Fields(3).AsString()) +
-                         ";\n";
+            e.Revokes +=
+                RevokeStatement(*def, field.empty() ? std::vector<std::string>() : std::vector{field},
+                                ObjectClause(type, rows.Fields(0).AsString()), grantee.SqlClause(), false,
+                                rows.Fields(3).AsString()) +
+                ";\n";
         }
     }
     Session().Close(); // isql opens the copy: nothing of this process may hold it
@@ -278,7 +322,7 @@ TEST_F(GrantScriptTest, EveryGranteesScriptRecreatesItsRows)
         const Expected& e = expected.at(name);
         copy.RunScript(e.Revokes);
         Login.Accept();
-        EXPECT_TRUE(Select("B", OfGrantee(grantee) + GrantedRows()).empty()) << name;
+        EXPECT_TRUE(Select("B", OfGrantee(grantee) + " and " + GrantedRows()).empty()) << name;
         Session().Close();
 
         copy.RunScript(e.Script);
@@ -328,11 +372,12 @@ TEST_F(GrantScriptTest, HeadGrantorsAndGranteesThatHoldNothing)
                       "GRANT CREATE TABLE TO USER JOHN WITH GRANT OPTION;\n");
     std::ostringstream out, err;
     ASSERT_EQ(PrintGrants("A", {"JOHN", GranteeUser}, out, err), 0) << err.str();
-    const std::regex head("-- Database: alias A \\(.*/A\\.fdb\\)\n"
-                          "-- Server version: 3\\.0\\.[0-9]+\n"
-                          "-- Grantee: USER \"JOHN\"\n"
-                          "-- Written by SYSDBA at 20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z\n"
-                          "-- Run it as an administrator: GRANTED BY names each grantor\\.\n\n");
+    const std::regex head(
+        "-- Database: alias A \\(.*/A\\.fdb\\)\n"
+        "-- Server version: 3\\.0\\.[0-9]+\n"
+        "-- Grantee: USER \"JOHN\"\n"
+        "-- Written by SYSDBA at 20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z\n"
+        "-- Run it as an administrator: GRANTED BY names each grantor\\.\n\n");
     const std::string script = out.str();
     std::smatch match;
     ASSERT_TRUE(std::regex_search(script, match, head)) << script;
@@ -366,8 +411,9 @@ TEST_F(GrantScriptTest, HeadGrantorsAndGranteesThatHoldNothing)
     std::ostringstream text, error;
     EXPECT_EQ(PrintGrants("A", {"NOBODY", GranteeUser}, text, error), 1);
     EXPECT_EQ(text.str(), "");
-    EXPECT_EQ(error.str(), "grantgrid: The user NOBODY holds no privileges in this database, and the server's "
-                           "users cannot be read here to tell whether it exists.\n");
+    EXPECT_EQ(error.str(),
+              "grantgrid: The user NOBODY holds no privileges in this database, and the server's "
+              "users cannot be read here to tell whether it exists.\n");
 }
 
 } // namespace
