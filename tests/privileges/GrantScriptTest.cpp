@@ -388,6 +388,14 @@ TEST_F(GrantScriptTest, HeadGrantorsAndGranteesThatHoldNothing)
               "GRANT CREATE TABLE TO USER \"JOHN\" WITH GRANT OPTION GRANTED BY \"SYSDBA\";\n"
               "\nCOMMIT;\n");
 
+    // SYSDBA's own grants, written by SYSDBA: named too, as the owner's privileges on its table.
+    std::ostringstream own, ownError;
+    ASSERT_EQ(PrintGrants("A", {"SYSDBA", GranteeUser}, own, ownError), 0) << ownError.str();
+    EXPECT_NE(own.str().find(
+                  "\nGRANT SELECT ON \"T\" TO USER \"SYSDBA\" WITH GRANT OPTION GRANTED BY \"SYSDBA\";\n"),
+              std::string::npos)
+        << own.str();
+
     struct Case
     {
         TGrantee grantee;
