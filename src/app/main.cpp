@@ -42,7 +42,8 @@ int RunWithoutWindow(const TCommandLine& line)
     case TCommandLine::caPrintGrants: {
         SetDialogs(std::make_unique<TConsoleDialogs>());
         InstallLoginPrompt();
-        const int status = PrintGrants(line.Alias, *line.Grantee, std::cout, std::cerr);
+        const int status = line.AllGrantees ? PrintAllGrants(line.Alias, std::cout, std::cerr)
+                                            : PrintGrants(line.Alias, *line.Grantee, std::cout, std::cerr);
         Session().Close();
         return status;
     }

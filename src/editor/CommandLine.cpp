@@ -65,6 +65,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
     bool help = false;
     bool version = false;
     bool print = false;
+    bool all = false;
     std::string granteeOption;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string option = args[i];
@@ -105,6 +106,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
             version = true;
         } else if (option == "--print-grants") {
             print = true;
+        } else if (option == "--all") {
+            all = true;
         } else {
             return Failed((option.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + option);
         }
@@ -113,10 +116,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
         line.Action = TCommandLine::caHelp;
     else if (version)
         line.Action = TCommandLine::caVersion;
+    else if (all && !print)
+        return Failed("--all needs --print-grants");
     else if (print) {
-        if (line.Alias.empty() || !line.Grantee)
-            return Failed(std::string("--print-grants needs --alias and one of ") + GranteeOptions);
+        if (all && line.Grantee)
+            return Failed(std::string("--all takes none of ") + GranteeOptions);
+        if (line.Alias.empty() || (!line.Grantee && !all))
+            return Failed("--print-grants needs --alias and one of --user, --role, --grantee or --all");
         line.Action = TCommandLine::caPrintGrants;
+        line.AllGrantees = all;
     } else if (line.Grantee && line.Alias.empty()) {
         return Failed(granteeOption + " needs --alias");
     }
@@ -138,8 +146,13 @@ std::string Usage()
            "                    case and blanks. One of --user, --role and --grantee at most.\n"
            "  --aliases FILE    read the aliases from FILE (as GRANTGRID_ALIASES does)\n"
            "  --print-grants    write the GRANT script of the grantee on --alias to standard\n"
-           "                    output and stop, without a window; the login comes from ISC_USER\n"
-           "                    and ISC_PASSWORD, else from a prompt on the terminal\n"
+           "                    output and stop, without a window: every grantor's grants\n"
+           "                    (GRANTED BY), memberships and metadata privileges, then COMMIT;\n"
+           "                    the login comes from ISC_USER and ISC_PASSWORD, else from a\n"
+           "                    prompt on the terminal\n"
+           "  --all             with --print-grants, instead of a grantee: the script of every\n"
+           "                    grantee of the database, less what owners hold on their own\n"
+           "                    objects (it comes with the objects)\n"
            "  --help            show this text and stop\n"
            "  --version         show the version and stop\n"
            "\n"

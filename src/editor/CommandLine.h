@@ -14,7 +14,7 @@ struct TCommandLine
         caWindow,      // open the window
         caHelp,        // print the usage and stop
         caVersion,     // print the version and stop
-        caPrintGrants, // print a grantee's GRANT script and stop, without a window
+        caPrintGrants, // print a grantee's (or every grantee's) GRANT script and stop, without a window
         caError        // the command line is wrong: print Error and the usage hint, exit status 2
     };
 
@@ -24,13 +24,16 @@ struct TCommandLine
     std::string AliasFile;
     // The grantee of --user, --role or --grantee, of exactly that kind.
     std::optional<TGrantee> Grantee;
+    // --all: caPrintGrants prints every grantee's script instead of Grantee's.
+    bool AllGrantees = false;
     std::string Error;
 };
 
 // The arguments after the program's name. Options: --help, --version, --alias NAME,
 // --user NAME, --role NAME, --grantee KIND:NAME (at most one of these three), --aliases FILE,
-// --print-grants; "--option=value" works as well. A NAME is read as it is typed in the window:
-// in double quotes it keeps its letter case and blanks.
+// --print-grants, --all (with --print-grants, instead of a grantee); "--option=value" works as
+// well. A NAME is read as it is typed in the window: in double quotes it keeps its letter case and
+// blanks.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The text of --help.
 std::string Usage();

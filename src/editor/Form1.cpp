@@ -639,9 +639,10 @@ void TForm1::ShowPendingSql()
 
 void TForm1::CopyGrantsAsSql()
 {
-    std::string text;
-    for (const std::string& statement : GrantScript(AccList, ManagedGrantee(), SessionRecord.ConnectedUser))
-        text += statement + "\n";
+    const TBusyCursor busy;
+    const TGrantee grantee = ManagedGrantee();
+    const std::string text = GranteeScriptText(TCatalogReader(GetAlias()).ScriptHead(),
+                                               TGranteeScript{grantee, GrantScript(AccList, grantee)});
     QGuiApplication::clipboard()->setText(TextToQString(text));
 }
 

@@ -137,7 +137,8 @@ public:
     QList<QAction*> GridMenu();
     // What apply would run now, in a read-only window with a Copy button.
     void ShowPendingSql();
-    // The managed grantee's privileges from every grantor as a GRANT script, to the clipboard.
+    // The managed grantee's privileges from every grantor as loaded, to the clipboard as the grant
+    // script --print-grants writes (GranteeScriptText).
     void CopyGrantsAsSql();
     // "Who has access" to the object of the menu's row, or of the current row (Ctrl+Shift+A): a
     // view beside the window, from which a grantee can be managed.

@@ -1,17 +1,20 @@
 #include "privileges/CatalogReader.h"
 
+#include "engine/session/Alias.h"
 #include "engine/session/DBEngineError.h"
 #include "engine/session/Session.h"
 #include "engine/text/AsciiText.h"
 #include "engine/text/SqlQuote.h"
 #include "privileges/AliasScript.h"
 #include "privileges/CatalogDialect.h"
+#include "privileges/GrantScript.h"
 #include "privileges/TypedName.h"
 #include "service/DBxServc.h"
 #include "text/UnicodeText.h"
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -133,8 +136,9 @@ void ReadPrivilegeRows(TQuery& query, const TCatalogDialect& dialect, const TPri
     TMappedRow mapped[2];
     for (; !query.Eof(); query.Next()) {
         const std::string_view letters = privilege.TextView();
-        const int count = MapCatalogRow(dialect, objType.AsInteger(), letters.empty() ? NoPriv : letters[0],
-                                        grantOption.IsNull() ? 0 : grantOption.AsInteger(), field.TextView(), mapped);
+        const int count =
+            MapCatalogRow(dialect, objType.AsInteger(), letters.empty() ? NoPriv : letters[0],
+                          grantOption.IsNull() ? 0 : grantOption.AsInteger(), field.TextView(), mapped);
         if (count == 0)
             continue;
         const std::string_view grantorText = grantor.IsNull() ? SystemGrantor : grantor.TextView();
@@ -143,8 +147,8 @@ void ReadPrivilegeRows(TQuery& query, const TCatalogDialect& dialect, const TPri
         for (int i = 0; i < count; ++i) {
             const TMappedRow& row = mapped[i];
             onRow(object.TextView(), row.ObjType, *row.Def,
-                  TGrantRow{lastGrantor, row.Field.empty() ? TSharedName() : TSharedName(row.Field), row.Def->Letter,
-                            row.GrantOption});
+                  TGrantRow{lastGrantor, row.Field.empty() ? TSharedName() : TSharedName(row.Field),
+                            row.Def->Letter, row.GrantOption});
         }
     }
 }
@@ -178,11 +182,11 @@ const TCatalogDialect& TCatalogReader::Dialect(std::string* note) const
     const auto known = Dialects().find(m_alias);
     if (known != Dialects().end())
         return *known->second;
-    TxQueryPtr query = OpenQuery(AliasScript(
-        {"select rdb$get_context('SYSTEM', 'ENGINE_VERSION'), mon$ods_major, mon$ods_minor from mon$database"},
-        m_alias));
-    const TCatalogDialect& dialect =
-        ChooseDialect(query->Fields(0).AsString(), query->Fields(1).AsInteger(), query->Fields(2).AsInteger(), note);
+    TxQueryPtr query = OpenQuery(AliasScript({"select rdb$get_context('SYSTEM', 'ENGINE_VERSION'), "
+                                              "mon$ods_major, mon$ods_minor from mon$database"},
+                                             m_alias));
+    const TCatalogDialect& dialect = ChooseDialect(query->Fields(0).AsString(), query->Fields(1).AsInteger(),
+                                                   query->Fields(2).AsInteger(), note);
     Dialects()[m_alias] = &dialect;
     return dialect;
 }
@@ -302,13 +306,108 @@ int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& e
     const TSharedName editing(editingUser);
     TAccRec* rec = nullptr;
     TxQueryPtr rows = OpenForwardQuery(AliasScript(PrivilegesStatement(grantee, dialect), m_alias));
-    ReadPrivilegeRows(*rows, dialect, [&](std::string_view object, std::int32_t objType, const TPrivilegeDef& def,
-                                 const TGrantRow& row) {
-        // An object's rows mostly come one after another.
-        if (rec == nullptr || rec->ObjType != objType || rec->ObjName != object)
-            rec = list.Find(object, objType);
-        if (rec != nullptr)
-            MergeGrant(*rec, def, row, editing);
-    });
+    ReadPrivilegeRows(
+        *rows, dialect,
+        [&](std::string_view object, std::int32_t objType, const TPrivilegeDef& def, const TGrantRow& row) {
+            // An object's rows mostly come one after another.
+            if (rec == nullptr || rec->ObjType != objType || rec->ObjName != object)
+                rec = list.Find(object, objType);
+            if (rec != nullptr)
+                MergeGrant(*rec, def, row, editing);
+        });
     return list.Count();
+}
+
+std::vector<std::string> TCatalogReader::AllPrivilegesStatement(const TCatalogDialect& dialect)
+{
+    // The owner of the row's object, for the kinds whose owners Firebird grants to themselves.
+    std::string owner = "case p.rdb$object_type";
+    for (int i = 0; i < ObjectKindCount; ++i) {
+        if (ObjectKinds[i].OwnerOf != nullptr)
+            owner += " when " + std::to_string(dialect.ToCatalog(ObjectKinds[i].Code)) +
+                     " then (select rdb$owner_name from " + ObjectKinds[i].OwnerOf +
+                     " = p.rdb$relation_name)";
+    }
+    return {
+        "select p.rdb$relation_name, p.rdb$object_type, p.rdb$grantor, p.rdb$privilege, p.rdb$grant_option,",
+        "p.rdb$field_name, p.rdb$user, p.rdb$user_type from rdb$user_privileges p",
+        "where p.rdb$object_type in " + dialect.KindCodes(),
+        "and (p.rdb$user_type <> " + std::to_string(GranteeUser) +
+            " or p.rdb$grantor is distinct from p.rdb$user",
+        "or p.rdb$user is distinct from (" + owner + " end))",
+        "order by p.rdb$user, p.rdb$user_type"};
+}
+
+void TCatalogReader::LoadAllPrivileges(
+    const std::function<void(const TGrantee&, const TAccList&)>& onGrantee) const
+{
+    const TCatalogDialect& dialect = Dialect();
+    TAccList objects;
+    LoadObjects(objects);
+    std::unordered_map<const TAccRec*, int> indexOf;
+    for (int i = 0; i < objects.Count(); ++i)
+        indexOf[&objects.Items(i)] = i;
+
+    // The current grantee's rows, by the index of their object in the grid's order.
+    struct TRow
+    {
+        int Index;
+        const TPrivilegeDef* Def;
+        TGrantRow Row;
+    };
+    std::vector<TRow> rows;
+    TGrantee grantee;
+    const auto handOn = [&] {
+        if (rows.empty())
+            return;
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const TRow& a, const TRow& b) { return a.Index < b.Index; });
+        TAccList list;
+        TAccRec* rec = nullptr;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i == 0 || rows[i].Index != rows[i - 1].Index) {
+                const TAccRec& object = objects.Items(rows[i].Index);
+                rec = &list.Append(object.ObjName, object.ObjType);
+                rec->IsView = object.IsView;
+            }
+            MergeGrant(*rec, *rows[i].Def, rows[i].Row, TSharedName());
+        }
+        onGrantee(grantee, list);
+        rows.clear();
+    };
+
+    TxQueryPtr query = OpenForwardQuery(AliasScript(AllPrivilegesStatement(dialect), m_alias));
+    TField& user = query->Fields(6);
+    TField& userType = query->Fields(7);
+    const TAccRec* object = nullptr;
+    ReadPrivilegeRows(
+        *query, dialect,
+        [&](std::string_view name, std::int32_t objType, const TPrivilegeDef& def, const TGrantRow& row) {
+            const std::int32_t kind = userType.AsInteger();
+            if (FindGranteeKind(kind) == nullptr)
+                return;
+            if (kind != grantee.Kind || user.TextView() != grantee.Name) {
+                handOn();
+                grantee = TGrantee{std::string(user.TextView()), kind};
+            }
+            if (object == nullptr || object->ObjType != objType || object->ObjName != name)
+                object = objects.Find(name, objType);
+            if (object != nullptr)
+                rows.push_back(TRow{indexOf.at(object), &def, row});
+        });
+    handOn();
+}
+
+TScriptHead TCatalogReader::ScriptHead() const
+{
+    TScriptHead head;
+    const TAlias alias = AliasByName(m_alias);
+    head.Alias = alias.Name;
+    head.Database = alias.ServerName;
+    TxQueryPtr query = OpenQuery(
+        AliasScript({"select rdb$get_context('SYSTEM', 'ENGINE_VERSION'), user from rdb$database"}, m_alias));
+    head.ServerVersion = query->Fields(0).AsString();
+    head.WrittenBy = query->Fields(1).AsString();
+    head.WrittenAt = UtcNow();
+    return head;
 }

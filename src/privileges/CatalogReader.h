@@ -10,6 +10,7 @@
 
 class TQuery;
 struct TCatalogDialect;
+struct TScriptHead;
 struct TTypedGrantee;
 
 // The columns of RDB$USER_PRIVILEGES that every privilege row is read with, in this order.
@@ -91,6 +92,14 @@ public:
     // user's grants shown first. Returns the number of records.
     int LoadPrivileges(const TGrantee& grantee, const std::string& editingUser, TAccList& list) const;
 
+    // Every grantee's privileges on the objects the grid lists, grantee by grantee (by name, then
+    // kind code), each in a list of only the objects it holds privileges on, in grid order; not
+    // the rows Firebird makes with an object: the owner's privileges on it in the owner's own
+    // name. A grantee holding nothing else is left out.
+    void LoadAllPrivileges(const std::function<void(const TGrantee&, const TAccList&)>& onGrantee) const;
+    // What a grant script's head says of this alias's database, and the time now.
+    TScriptHead ScriptHead() const;
+
     // Whether the connected user may grant anything and revoke in anybody's name (GRANTED BY):
     // SYSDBA, the database's owner, or the RDB$ADMIN role in use.
     bool IsAdministrator() const;
@@ -102,16 +111,20 @@ public:
     // through PUBLIC.
     void LoadInherited(TAccList& list, const TGrantee& grantee) const;
 
-    // The lines of the statements LoadObjects and LoadPrivileges run: the objects as (type code,
-    // name), and the grantee's rows as PrivilegeRowColumns.
     // Everybody who holds a privilege on the object (of the grid's kinds: a role's members, a
     // metadata class's holders too), with letters, grantors and options; and every user and role
     // that holds it through a role, once per role it comes through. Sorted by grantee and kind,
     // the grantee's own rows before those through roles.
     std::vector<TAccessEntry> LoadAccess(std::int32_t objType, const std::string& objName) const;
+
+    // The lines of the statements LoadObjects and LoadPrivileges run: the objects as (type code,
+    // name), and the grantee's rows as PrivilegeRowColumns.
     static std::vector<std::string> ObjectsStatement();
     static std::vector<std::string> PrivilegesStatement(const TGrantee& grantee,
                                                         const TCatalogDialect& dialect);
+    // Every grantee's rows as PrivilegeRowColumns, then the grantee and its kind, by grantee; not
+    // the owners' own rows.
+    static std::vector<std::string> AllPrivilegesStatement(const TCatalogDialect& dialect);
 
 private:
     std::string m_alias;

@@ -9,23 +9,26 @@ const TObjectKind ObjectKinds[] = {
     {ObjTypeRelation, "", "table", 0,
      "rdb$relation_name, iif(rdb$view_blr is null, 0, 1) from rdb$relations"
      " where coalesce(rdb$system_flag, 0) = 0",
-     ObjectsPage},
+     ObjectsPage, "rdb$relations where rdb$relation_name"},
     {ObjTypeProcedure, "PROCEDURE", "procedure", 1,
      "rdb$procedure_name, 0 from rdb$procedures"
      " where rdb$package_name is null and coalesce(rdb$system_flag, 0) = 0",
-     ObjectsPage},
+     ObjectsPage, "rdb$procedures where rdb$package_name is null and rdb$procedure_name"},
     // Legacy external functions (UDFs) take no privileges.
     {ObjTypeFunction, "FUNCTION", "function", 1,
      "rdb$function_name, 0 from rdb$functions where rdb$package_name is null"
      " and coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$legacy_flag, 0) = 0",
-     ObjectsPage},
+     ObjectsPage, "rdb$functions where rdb$package_name is null and rdb$function_name"},
     {ObjTypePackage, "PACKAGE", "package", 1,
-     "rdb$package_name, 0 from rdb$packages where coalesce(rdb$system_flag, 0) = 0", ObjectsPage},
+     "rdb$package_name, 0 from rdb$packages where coalesce(rdb$system_flag, 0) = 0", ObjectsPage,
+     "rdb$packages where rdb$package_name"},
     {ObjTypeSequence, "SEQUENCE", "sequence", 2,
-     "rdb$generator_name, 0 from rdb$generators where coalesce(rdb$system_flag, 0) = 0", ObjectsPage},
+     "rdb$generator_name, 0 from rdb$generators where coalesce(rdb$system_flag, 0) = 0", ObjectsPage,
+     "rdb$generators where rdb$generator_name"},
     {ObjTypeException, "EXCEPTION", "exception", 2,
-     "rdb$exception_name, 0 from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0", ObjectsPage},
-    // RDB$ADMIN is a system role that is granted like any other.
+     "rdb$exception_name, 0 from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0", ObjectsPage,
+     "rdb$exceptions where rdb$exception_name"},
+    // RDB$ADMIN is a system role that is granted like any other. A role's owner gets no grants.
     {ObjTypeRole, "", "role", 3,
      "rdb$role_name, 0 from rdb$roles where coalesce(rdb$system_flag, 0) = 0 or rdb$role_name = 'RDB$ADMIN'",
      RolesPage},

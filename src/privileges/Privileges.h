@@ -52,6 +52,10 @@ struct TObjectKind
     // null for the metadata classes, which every database has.
     const char* CatalogNames;
     TGridPage Page;
+    // The catalog table and name column of objects of this kind, "rdb$relations where
+    // rdb$relation_name", whose rdb$owner_name Firebird grants every privilege on the object as
+    // it makes it (in the owner's own name); null for kinds whose owner gets no such grants.
+    const char* OwnerOf = nullptr;
 };
 
 // The object after ON in GRANT and REVOKE: `"T"`, `PROCEDURE "P"`, `SEQUENCE "S"`; a role's

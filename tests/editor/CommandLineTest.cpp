@@ -112,7 +112,7 @@ TEST(CommandLine, OptionsAndTheirErrors)
          "",
          none,
          "",
-         "--print-grants needs --alias and one of --user, --role or --grantee"},
+         "--print-grants needs --alias and one of --user, --role, --grantee or --all"},
         {{"--help", "--bogus-after-help"}, error, "", none, "", "unknown option --bogus-after-help"},
         {{"--alias"}, error, "", none, "", "option --alias needs a value"},
         {{"--alias="}, error, "", none, "", "option --alias needs a value"},
@@ -130,8 +130,54 @@ TEST(CommandLine, OptionsAndTheirErrors)
         EXPECT_EQ(line.AliasFile, c.file) << shown;
         EXPECT_EQ(line.Error, c.error) << shown;
     }
-    for (const char* option : {"--print-grants", "--user", "--role", "--grantee KIND:NAME"})
+    for (const char* option : {"--print-grants", "--all", "--user", "--role", "--grantee KIND:NAME"})
         EXPECT_NE(Usage().find(option), std::string::npos) << option;
+}
+
+// --all prints every grantee's script: with --print-grants and --alias, and no grantee.
+TEST(CommandLine, AllGrantees)
+{
+    struct Case
+    {
+        Args args;
+        TCommandLine::TAction action;
+        bool all;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--print-grants", "--all", "--alias", "A"}, TCommandLine::caPrintGrants, true, ""},
+        {{"--all", "--alias=A", "--print-grants"}, TCommandLine::caPrintGrants, true, ""},
+        {{"--print-grants", "--alias", "A", "--user", "X"}, TCommandLine::caPrintGrants, false, ""},
+        {{"--all", "--alias", "A"}, TCommandLine::caError, false, "--all needs --print-grants"},
+        {{"--print-grants", "--all", "--alias", "A", "--role", "R"},
+         TCommandLine::caError,
+         false,
+         "--all takes none of --user, --role or --grantee"},
+        {{"--print-grants", "--all"},
+         TCommandLine::caError,
+         false,
+         "--print-grants needs --alias and one of --user, --role, --grantee or --all"},
+        {{"--print-grants", "--all=yes", "--alias", "A"},
+         TCommandLine::caError,
+         false,
+         "option --all takes no value"},
+    };
+    for (const Case& c : cases) {
+        const TCommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.Action, c.action) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(line.AllGrantees, c.all) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(line.Error, c.error) << c.args[0] << " " << c.args[1];
+    }
+}
+
+// The statements of a grant script: what lies between its head and its COMMIT.
+std::string Statements(const std::string& script)
+{
+    const auto start = script.find("\n\n");
+    const auto end = script.rfind("\nCOMMIT;\n");
+    if (start == std::string::npos || end == std::string::npos || end < start + 2)
+        return script;
+    return script.substr(start + 2, end - start - 2);
 }
 
 class PrintGrantsTest : public TDatabaseTest
@@ -158,17 +204,17 @@ TEST_F(PrintGrantsTest, WritesTheScriptOfUsersRolesAndRoutines)
         {{"JOHN", GranteeUser},
          0,
          "GRANT SELECT ON \"T\" TO USER \"JOHN\" GRANTED BY \"ALICE\";\n"
-         "GRANT UPDATE (\"C\") ON \"T\" TO USER \"JOHN\";\n",
+         "GRANT UPDATE (\"C\") ON \"T\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\";\n",
          ""},
-        {{"P", GranteeProcedure}, 0, "GRANT SELECT ON \"T\" TO PROCEDURE \"P\";\n", ""},
-        {{"R", GranteeRole}, 0, "GRANT SELECT ON \"T\" TO ROLE \"R\";\n", ""},
+        {{"P", GranteeProcedure}, 0, "GRANT SELECT ON \"T\" TO PROCEDURE \"P\" GRANTED BY \"SYSDBA\";\n", ""},
+        {{"R", GranteeRole}, 0, "GRANT SELECT ON \"T\" TO ROLE \"R\" GRANTED BY \"SYSDBA\";\n", ""},
         {{"Q", GranteeProcedure}, 1, "", "grantgrid: No procedure Q exists in this database.\n"},
         {{"JOHN", GranteeRole}, 1, "", "grantgrid: No role JOHN exists in this database.\n"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
         EXPECT_EQ(PrintGrants("A", c.grantee, out, err), c.status) << c.grantee.DisplayName();
-        EXPECT_EQ(out.str(), c.script) << c.grantee.DisplayName();
+        EXPECT_EQ(Statements(out.str()), c.script) << c.grantee.DisplayName();
         EXPECT_EQ(err.str(), c.error) << c.grantee.DisplayName();
     }
     std::ostringstream out, err;

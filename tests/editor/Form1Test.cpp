@@ -5,6 +5,7 @@
 #include "engine/session/Session.h"
 #include "privileges/CatalogReader.h"
 #include "privileges/ChangeWriter.h"
+#include "privileges/PrintGrants.h"
 #include "privileges/RecordText.h"
 #include "service/DBxServc.h"
 #include "service/TransactionScope.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -1200,13 +1202,22 @@ TEST_F(Form1Test, PendingChangesTheirSqlAndTheContextMenu)
               "REVOKE GRANT OPTION FOR SELECT ON \"ACCOUNTS\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\";\n"
               "GRANT INSERT ON \"ACCOUNTS\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\";\n");
 
+    // The script --print-grants writes, but for the time it was written at; as loaded, not as edited.
     Prompts->QueueMenuChoice("Copy grants of this user as SQL");
     QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
-              "GRANT SELECT ON \"ACCOUNTS\" TO USER \"JOHN\" WITH GRANT OPTION;\n"
-              "GRANT SELECT ON \"ITEMS\" TO USER \"JOHN\" WITH GRANT OPTION GRANTED BY \"ALICE\";\n"
-              "GRANT EXECUTE ON PROCEDURE \"PROC1\" TO USER \"JOHN\";\n")
-        << "as loaded, not as edited";
+    const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_NE(
+        copied.find(
+            "\n\nGRANT SELECT ON \"ACCOUNTS\" TO USER \"JOHN\" WITH GRANT OPTION GRANTED BY \"SYSDBA\";\n"
+            "GRANT SELECT ON \"ITEMS\" TO USER \"JOHN\" WITH GRANT OPTION GRANTED BY \"ALICE\";\n"
+            "GRANT EXECUTE ON PROCEDURE \"PROC1\" TO USER \"JOHN\" GRANTED BY \"SYSDBA\";\n\nCOMMIT;\n"),
+        std::string::npos)
+        << copied;
+    std::ostringstream printed, error;
+    ASSERT_EQ(PrintGrants("A", {"JOHN", GranteeUser}, printed, error), 0) << error.str();
+    const std::regex time(" at [0-9T:-]+Z\n");
+    EXPECT_EQ(std::regex_replace(copied, time, " at (time)\n"),
+              std::regex_replace(printed.str(), time, " at (time)\n"));
 
     bool busy = false;
     form.BeforeCommit = [&busy] { busy = TBusyCursor::Showing(); };

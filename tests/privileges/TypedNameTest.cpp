@@ -166,6 +166,14 @@ TEST_F(TypedGranteeOnServerTest, KnowsTheServersUsers)
     EXPECT_EQ(PrintGrants("S", TGrantee{nobody, GranteeUser}, out, err), 1);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "grantgrid: The server knows no user " + nobody + ".\n");
+
+    // One the server knows who holds nothing here: a script that says so.
+    std::ostringstream known, error;
+    EXPECT_EQ(PrintGrants("S", TGrantee{User.Name(), GranteeUser}, known, error), 0) << error.str();
+    EXPECT_NE(known.str().find("\n\n-- USER \"" + User.Name() +
+                               "\" holds no privileges in this database.\n\nCOMMIT;\n"),
+              std::string::npos)
+        << known.str();
     Session().Close(); // before the database is dropped
 }
 

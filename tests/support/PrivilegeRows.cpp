@@ -39,21 +39,13 @@ std::vector<TPiece> Pieces(const std::string& pattern)
 
 } // namespace
 
-std::set<std::string> PrivilegeRows(const std::string& alias, const std::string& name,
-                                    const std::string& pattern)
+namespace {
+
+// Each row the query selects, as the pattern shows it.
+template <typename TRows> TRows Read(TQuery& query, const std::vector<TPiece>& pieces)
 {
-    const std::vector<TPiece> pieces = Pieces(pattern);
-    std::string columns;
-    for (const TPiece& piece : pieces) {
-        if (piece.Column)
-            columns += (columns.empty() ? "" : ", ") + piece.Text;
-    }
-    TQuery query;
-    query.SetDatabaseName(alias);
-    query.SQL() = {"select " + columns + " from rdb$user_privileges where rdb$user = :name"};
-    query.ParamByName("name").SetAsString(name);
     query.Open();
-    std::set<std::string> rows;
+    TRows rows;
     for (; !query.Eof(); query.Next()) {
         std::string row;
         int field = 0;
@@ -62,4 +54,38 @@ std::set<std::string> PrivilegeRows(const std::string& alias, const std::string&
         rows.insert(row);
     }
     return rows;
+}
+
+std::string Columns(const std::vector<TPiece>& pieces)
+{
+    std::string columns;
+    for (const TPiece& piece : pieces) {
+        if (piece.Column)
+            columns += (columns.empty() ? "" : ", ") + piece.Text;
+    }
+    return columns;
+}
+
+} // namespace
+
+std::set<std::string> PrivilegeRows(const std::string& alias, const std::string& name,
+                                    const std::string& pattern)
+{
+    const std::vector<TPiece> pieces = Pieces(pattern);
+    TQuery query;
+    query.SetDatabaseName(alias);
+    query.SQL() = {"select " + Columns(pieces) + " from rdb$user_privileges where rdb$user = :name"};
+    query.ParamByName("name").SetAsString(name);
+    return Read<std::set<std::string>>(query, pieces);
+}
+
+std::multiset<std::string> PrivilegeRowsWhere(const std::string& alias, const std::string& condition,
+                                              const std::string& pattern)
+{
+    const std::vector<TPiece> pieces = Pieces(pattern);
+    TQuery query;
+    query.SetDatabaseName(alias);
+    query.SQL() = {"select " + Columns(pieces) + " from rdb$user_privileges" +
+                   (condition.empty() ? "" : " where " + condition)};
+    return Read<std::multiset<std::string>>(query, pieces);
 }
