@@ -48,19 +48,17 @@ trap cleanup EXIT
 source "$here/scripts/demo/firebird-lock.sh"
 aliases="$(bash "$here/scripts/demo/make-demo-db.sh" "$work/demo" ${GRANTGRID_SHOT_SQL:+"$GRANTGRID_SHOT_SQL"})"
 
-# A display number nobody uses.
-display=""
-for n in $(seq 90 190); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "screenshot: no free X display number" >&2; exit 1; }
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a display number nobody uses and writes it down: two runs at once never share one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY="$display"
+display=""
+for _ in $(seq 300); do
+  display="$(tr -d '[:space:]' <"$work/display")"
+  [ -n "$display" ] && break
+  sleep 0.1
+done
+[ -n "$display" ] || { echo "screenshot: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$display"
 display_up=no
 for _ in $(seq 300); do
   if xwininfo -root >/dev/null 2>&1; then
