@@ -219,6 +219,11 @@ void TForm1::LoadPrivileges(const TGrantee& grantee)
         // An administrator may grant everything; anybody else what they hold with the option.
         if (!SessionRecord.Administrator)
             reader.LoadGrantable(AccList, SessionRecord.ConnectedUser);
+        for (int i = 0; i < AccList.Count(); ++i) {
+            TAccRec& rec = AccList.Items(i);
+            if (!GranteeMayHold(*SessionRecord.Dialect, grantee.Kind, rec.ObjType))
+                rec.Grantable = 0;
+        }
         reader.LoadInherited(AccList, grantee);
     }
     ShowHeads();

@@ -99,10 +99,13 @@ QVariant TAccModel::headerData(int section, Qt::Orientation orientation, int rol
     if (section == IconCol)
         return QStringLiteral("kind");
     if (section == NameCol)
-        return m_page == RolesPage ? QStringLiteral("role") : m_page == MetadataPage ? QStringLiteral("class")
-                                                                                  : QStringLiteral("object");
+        return m_page == RolesPage      ? QStringLiteral("role")
+               : m_page == MetadataPage ? QStringLiteral("class")
+                                        : QStringLiteral("object");
     // The page's letter of the column, as on any record of the page.
-    const std::int32_t kind = m_page == RolesPage ? ObjTypeRole : m_page == MetadataPage ? ObjTypeFirstClass + 1 : -1;
+    const std::int32_t kind = m_page == RolesPage      ? ObjTypeRole
+                              : m_page == MetadataPage ? ObjTypeFirstClass + 1
+                                                       : -1;
     const char letter = kind >= 0 ? ColToPriv(section, kind) : ColToPriv(section, ObjTypeRelation);
     if (section == GrantOptionCol)
         return m_page == RolesPage ? QStringLiteral("admin option") : QStringLiteral("grant option");
@@ -264,6 +267,10 @@ std::string TAccModel::Hint(int row, int col) const
     if (others && !rec.Wants(letter))
         line(m_session.Administrator ? "read-only; the menu revokes it in its grantor's name"
                                      : "read-only: another grantor's grant");
+    else if (!others && m_session.Dialect != nullptr &&
+             !GranteeMayHold(*m_session.Dialect, m_session.Managed.Kind, rec.ObjType))
+        line(std::string(m_session.Dialect->Name) + " grants roles to users only" +
+             (m_session.Dialect->RolesHoldRoles ? " and roles" : ""));
     else if (!others && !DecidedByOwnGrant(rec, letter, connected) &&
              (rec.Grantable & PrivilegeBit(letter)) == 0)
         line("you hold no grant option for it, so you cannot grant it");

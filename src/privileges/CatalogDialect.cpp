@@ -24,6 +24,13 @@ bool TCatalogDialect::Has(char letter) const
     return letter != DefaultRoleLetter || DefaultRoles;
 }
 
+bool GranteeMayHold(const TCatalogDialect& dialect, std::int32_t granteeKind, std::int32_t objType)
+{
+    if (objType != ObjTypeRole)
+        return true;
+    return granteeKind == GranteeUser || (granteeKind == GranteeRole && dialect.RolesHoldRoles);
+}
+
 std::string TCatalogDialect::KindCodes() const
 {
     std::string list;
@@ -37,7 +44,8 @@ const TCatalogDialect& ChooseDialect(const std::string& engineVersion, int odsMa
 {
     const int major = std::atoi(engineVersion.c_str());
     if (major > 0 && major < 3)
-        throw std::runtime_error("Firebird " + engineVersion + " is older than this program reads (3 or later).");
+        throw std::runtime_error("Firebird " + engineVersion +
+                                 " is older than this program reads (3 or later).");
     // The ODS decides where the engine's version is not known: a database keeps its structure.
     const bool ods13 = odsMajor > 13 || (odsMajor == 13 && odsMinor >= 0);
     if (major == 3 || (major <= 0 && !ods13))
@@ -48,8 +56,9 @@ const TCatalogDialect& ChooseDialect(const std::string& engineVersion, int odsMa
         return Firebird5Dialect;
     if (note != nullptr)
         *note = "The server is Firebird " + engineVersion + " (ODS " + std::to_string(odsMajor) + "." +
-                std::to_string(odsMinor) + "), newer than any this program knows; it reads and writes it as " +
-                Firebird5Dialect.Name + ".";
+                std::to_string(odsMinor) +
+                "), newer than any this program knows; it reads and writes it as " + Firebird5Dialect.Name +
+                ".";
     return Firebird5Dialect;
 }
 

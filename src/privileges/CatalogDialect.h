@@ -38,6 +38,11 @@ struct TCatalogDialect
     std::string KindCodes() const;
 };
 
+// Whether a grantee of this kind can hold privileges of a record of this type on the version: a
+// role is granted to users (PUBLIC among them), and from Firebird 4 to roles; never to routines,
+// triggers, views or packages (Firebird 3 refuses the statement).
+bool GranteeMayHold(const TCatalogDialect& dialect, std::int32_t granteeKind, std::int32_t objType);
+
 extern const TCatalogDialect Firebird3Dialect;
 extern const TCatalogDialect Firebird4Dialect;
 extern const TCatalogDialect Firebird5Dialect;

@@ -547,6 +547,14 @@ TEST_F(Form1ConsequencesTest, RolesAndMetadataClassesHaveTheirOwnPages)
     Click("tb_objects");
     EXPECT_EQ(heads(), (std::vector<std::string>{"OBJECT", " S", " I", " U", "G"}));
     EXPECT_EQ(Form->AccModel->Record(0).ObjName, "CUSTOMERS");
+
+    // Firebird 3 grants roles to users only: for a role the roles are locked.
+    ChooseGrantee("CLERK", "role");
+    Click("tb_roles");
+    EXPECT_FALSE(Means(ColSelect, rowOf("RDB$ADMIN"), TAccModel::EditableRole));
+    EXPECT_EQ(Hint(ColSelect, rowOf("RDB$ADMIN")), "membership:\nFirebird 3 grants roles to users only");
+    DoubleClick(ColSelect, rowOf("RDB$ADMIN"));
+    EXPECT_EQ(PendingSql(), "-- Nothing to apply: the grid shows what the database holds.\n");
 }
 
 // "Who has access" to an object lists every holder with letters, options and grantors, and those

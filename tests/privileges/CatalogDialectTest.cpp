@@ -113,6 +113,12 @@ TEST(CatalogDialectTest, CodesAndLettersOfEachVersion)
     EXPECT_TRUE(Firebird4Dialect.Has(DefaultRoleLetter));
     EXPECT_TRUE(Firebird5Dialect.Has(MemberLetter));
     EXPECT_FALSE(Firebird3Dialect.RolesHoldRoles);
+    // Roles go to users; from Firebird 4 to roles too; never to routines. Other privileges to all.
+    EXPECT_TRUE(GranteeMayHold(Firebird3Dialect, GranteeUser, ObjTypeRole));
+    EXPECT_FALSE(GranteeMayHold(Firebird3Dialect, GranteeRole, ObjTypeRole));
+    EXPECT_TRUE(GranteeMayHold(Firebird4Dialect, GranteeRole, ObjTypeRole));
+    EXPECT_FALSE(GranteeMayHold(Firebird5Dialect, GranteeProcedure, ObjTypeRole));
+    EXPECT_TRUE(GranteeMayHold(Firebird3Dialect, GranteeProcedure, ObjTypeFirstClass + 1));
     EXPECT_TRUE(Firebird4Dialect.RolesHoldRoles && Firebird4Dialect.SystemPrivileges);
     // The kinds read are the same, under each version's codes.
     const std::string fb3 = Firebird3Dialect.KindCodes();
