@@ -6,6 +6,7 @@
 #include "engine/text/SqlQuote.h"
 #include "privileges/AliasScript.h"
 #include "privileges/CatalogDialect.h"
+#include "privileges/ServerUsers.h"
 #include "privileges/TypedName.h"
 #include "service/DBxServc.h"
 #include "text/UnicodeText.h"
@@ -133,8 +134,9 @@ void ReadPrivilegeRows(TQuery& query, const TCatalogDialect& dialect, const TPri
     TMappedRow mapped[2];
     for (; !query.Eof(); query.Next()) {
         const std::string_view letters = privilege.TextView();
-        const int count = MapCatalogRow(dialect, objType.AsInteger(), letters.empty() ? NoPriv : letters[0],
-                                        grantOption.IsNull() ? 0 : grantOption.AsInteger(), field.TextView(), mapped);
+        const int count =
+            MapCatalogRow(dialect, objType.AsInteger(), letters.empty() ? NoPriv : letters[0],
+                          grantOption.IsNull() ? 0 : grantOption.AsInteger(), field.TextView(), mapped);
         if (count == 0)
             continue;
         const std::string_view grantorText = grantor.IsNull() ? SystemGrantor : grantor.TextView();
@@ -143,8 +145,8 @@ void ReadPrivilegeRows(TQuery& query, const TCatalogDialect& dialect, const TPri
         for (int i = 0; i < count; ++i) {
             const TMappedRow& row = mapped[i];
             onRow(object.TextView(), row.ObjType, *row.Def,
-                  TGrantRow{lastGrantor, row.Field.empty() ? TSharedName() : TSharedName(row.Field), row.Def->Letter,
-                            row.GrantOption});
+                  TGrantRow{lastGrantor, row.Field.empty() ? TSharedName() : TSharedName(row.Field),
+                            row.Def->Letter, row.GrantOption});
         }
     }
 }
@@ -178,11 +180,11 @@ const TCatalogDialect& TCatalogReader::Dialect(std::string* note) const
     const auto known = Dialects().find(m_alias);
     if (known != Dialects().end())
         return *known->second;
-    TxQueryPtr query = OpenQuery(AliasScript(
-        {"select rdb$get_context('SYSTEM', 'ENGINE_VERSION'), mon$ods_major, mon$ods_minor from mon$database"},
-        m_alias));
-    const TCatalogDialect& dialect =
-        ChooseDialect(query->Fields(0).AsString(), query->Fields(1).AsInteger(), query->Fields(2).AsInteger(), note);
+    TxQueryPtr query = OpenQuery(AliasScript({"select rdb$get_context('SYSTEM', 'ENGINE_VERSION'), "
+                                              "mon$ods_major, mon$ods_minor from mon$database"},
+                                             m_alias));
+    const TCatalogDialect& dialect = ChooseDialect(query->Fields(0).AsString(), query->Fields(1).AsInteger(),
+                                                   query->Fields(2).AsInteger(), note);
     Dialects()[m_alias] = &dialect;
     return dialect;
 }
@@ -193,9 +195,11 @@ std::string TCatalogReader::GetLoginUser() const
     return query->Fields(0).AsString();
 }
 
-void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees) const
+void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees, std::vector<std::string>* serverUsers) const
 {
     grantees.clear();
+    if (serverUsers != nullptr)
+        serverUsers->clear();
     const std::vector<const TGranteeKind*> kinds = KindsByCode();
     std::string after;
     for (int names = NamesPerListing; names == NamesPerListing;) {
@@ -208,6 +212,21 @@ void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees) const
             }
         }
     }
+    // The server's order of CHAR names is ours but for names ending below a blank.
+    std::sort(grantees.begin(), grantees.end());
+    // A user the server knows is listed before it holds anything, in its place by name.
+    std::vector<std::string> users = TServerUsers(m_alias).Names();
+    const std::size_t held = grantees.size();
+    for (const std::string& user : users) {
+        const TGrantee grantee{user, GranteeUser};
+        if (!std::binary_search(grantees.begin(), grantees.begin() + static_cast<std::ptrdiff_t>(held),
+                                grantee))
+            grantees.push_back(grantee);
+    }
+    std::inplace_merge(grantees.begin(), grantees.begin() + static_cast<std::ptrdiff_t>(held),
+                       grantees.end());
+    if (serverUsers != nullptr)
+        *serverUsers = std::move(users);
 }
 
 TGranteeCheck TCatalogReader::CheckTypedGrantee(const TTypedGrantee& typed) const
@@ -302,13 +321,14 @@ int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& e
     const TSharedName editing(editingUser);
     TAccRec* rec = nullptr;
     TxQueryPtr rows = OpenForwardQuery(AliasScript(PrivilegesStatement(grantee, dialect), m_alias));
-    ReadPrivilegeRows(*rows, dialect, [&](std::string_view object, std::int32_t objType, const TPrivilegeDef& def,
-                                 const TGrantRow& row) {
-        // An object's rows mostly come one after another.
-        if (rec == nullptr || rec->ObjType != objType || rec->ObjName != object)
-            rec = list.Find(object, objType);
-        if (rec != nullptr)
-            MergeGrant(*rec, def, row, editing);
-    });
+    ReadPrivilegeRows(
+        *rows, dialect,
+        [&](std::string_view object, std::int32_t objType, const TPrivilegeDef& def, const TGrantRow& row) {
+            // An object's rows mostly come one after another.
+            if (rec == nullptr || rec->ObjType != objType || rec->ObjName != object)
+                rec = list.Find(object, objType);
+            if (rec != nullptr)
+                MergeGrant(*rec, def, row, editing);
+        });
     return list.Count();
 }
