@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -187,15 +188,8 @@ void TForm1::ConnectHandlers()
     });
     SG->installEventFilter(this);
     // The user picker's row ("user name", its display and " ...") has the menu of the server's
-    // users; the Menu key on " ..." opens it too.
-    lb_managedKind->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lb_managedKind, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        Guarded([&] {
-            const QList<QAction*> menu = UserMenu();
-            if (!menu.isEmpty())
-                Dialogs().ShowMenu(lb_managedKind->mapToGlobal(at), menu);
-        });
-    });
+    // users; the Menu key on " ..." opens it too (eventFilter).
+    lb_managedKind->installEventFilter(this);
 
     // The pickers open their lists from the keyboard as combo boxes do.
     for (TButton3D* picker : {Button3D5, Button3D7}) {
@@ -1126,6 +1120,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         Guarded([&] { used = SGKeyDown(static_cast<QKeyEvent*>(event)); });
         if (used)
             return true;
+    }
+    if (watched == lb_managedKind && event->type() == QEvent::ContextMenu) {
+        // At the pointer, or from the keyboard under the row, where it stays inside the window.
+        const auto* asked = static_cast<QContextMenuEvent*>(event);
+        const QPoint at = asked->reason() == QContextMenuEvent::Mouse
+                              ? asked->globalPos()
+                              : lb_managedKind->mapToGlobal(QPoint(0, lb_managedKind->height()));
+        Guarded([&] {
+            const QList<QAction*> menu = UserMenu();
+            if (!menu.isEmpty())
+                Dialogs().ShowMenu(at, menu);
+        });
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
