@@ -9,12 +9,14 @@
 #include "editor/Settings.h"
 #include "engine/session/DBEngineError.h"
 #include "engine/session/Session.h"
+#include "engine/text/WipeOnExit.h"
 #include "privileges/AccModel.h"
 #include "privileges/CatalogDialect.h"
 #include "privileges/CatalogReader.h"
 #include "privileges/ChangeWriter.h"
 #include "privileges/GrantScript.h"
 #include "privileges/Likeness.h"
+#include "privileges/ServerUsers.h"
 #include "privileges/TypedName.h"
 #include "text/UnicodeText.h"
 #include "toolkit/core/Application.h"
@@ -27,6 +29,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -67,6 +70,49 @@ std::string CascadeList(const std::vector<TCascadeRow>& rows)
 std::string NameAt(const TAccModel& model, int row)
 {
     return QStringToText(model.index(row, 1).data(Qt::DisplayRole).toString());
+}
+
+// A user's name in a message, in double quotes where it must be typed so (letter case, blanks).
+std::string UserInText(const std::string& name)
+{
+    return ShownName(TypedNameOf(name));
+}
+
+// A name in a menu item's text: an ampersand is no mnemonic.
+QString MenuText(const std::string& text)
+{
+    return TextToQString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// "1 privilege", "3 privileges".
+std::string Privileges(int count)
+{
+    return std::to_string(count) + (count == 1 ? " privilege" : " privileges");
+}
+
+// Why the entries of the new-user prompt make no new user; empty when they do, and user is it.
+std::string RefusedNewUser(const std::string& typed, const std::string& password, const std::string& repeated,
+                           const std::vector<std::string>& serverUsers, TGrantee& user)
+{
+    // Read as "add new user" reads a name: in capitals unless in double quotes.
+    const TTypedGrantee parsed = ParseTypedGrantee(typed);
+    if (!parsed.Error.empty())
+        return parsed.Error;
+    if (parsed.Name.empty())
+        return "Type the name of the new user.";
+    if (parsed.Kind != GranteeUser)
+        return "A new user of the server is a user, not a " + GranteeKindWord(parsed.Kind) + ".";
+    if (parsed.Name == "PUBLIC")
+        return "PUBLIC stands for every user: no user can have that name.";
+    const std::string shown = UserInText(parsed.Name);
+    if (std::binary_search(serverUsers.begin(), serverUsers.end(), parsed.Name))
+        return "The server has a user " + shown + " already.";
+    if (password.empty())
+        return "Type a password for " + shown + ": an empty one is refused.";
+    if (password != repeated)
+        return "The two passwords differ: type the same password twice.";
+    user = TGrantee{parsed.Name, GranteeUser};
+    return std::string();
 }
 
 // How many cells apply would write for the user.
@@ -147,6 +193,9 @@ void TForm1::ConnectHandlers()
         });
     });
     SG->installEventFilter(this);
+    // The user picker's row ("user name", its display and " ...") has the menu of the server's
+    // users; the Menu key on " ..." opens it too (eventFilter).
+    lb_managedKind->installEventFilter(this);
 
     // The pickers open their lists from the keyboard as combo boxes do.
     for (TButton3D* picker : {Button3D5, Button3D7}) {
@@ -193,12 +242,29 @@ void TForm1::ClearUsers()
 void TForm1::LoadUsers()
 {
     ClearUsers();
+    m_serverUsers.clear();
     std::vector<TGrantee> grantees;
-    TCatalogReader(GetAlias()).LoadUsers(grantees);
+    std::vector<std::string> serverUsers;
+    TCatalogReader(GetAlias()).LoadUsers(grantees, &serverUsers);
     for (const TGrantee& grantee : grantees)
-        AppendGranteeItem(grantee);
+        InsertGranteeItem(cb_user->count(), grantee);
     cb_user->setCurrentIndex(-1);
     m_grantees = std::move(grantees);
+    m_serverUsers = std::move(serverUsers);
+}
+
+void TForm1::ReloadUsers()
+{
+    LoadUsers();
+    // The managed grantee stays chosen; one that is listed no more stays as if typed.
+    if (!SessionRecord.Managed.Name.empty())
+        SelectGrantee(SessionRecord.Managed);
+}
+
+void TForm1::ReadRights()
+{
+    SessionRecord.Administrator = TCatalogReader(GetAlias()).IsAdministrator();
+    SessionRecord.ManagesUsers = TServerUsers(GetAlias()).MayManage();
 }
 
 void TForm1::LoadPrivileges(const TGrantee& grantee)
@@ -241,12 +307,12 @@ TGrantee TForm1::ManagedGrantee() const
 
 void TForm1::SelectGrantee(const TGrantee& grantee)
 {
-    const auto found = std::find(m_grantees.begin(), m_grantees.end(), grantee);
-    int index = static_cast<int>(found - m_grantees.begin());
-    if (found == m_grantees.end()) {
-        AppendGranteeItem(grantee);
-        index = cb_user->count() - 1;
-        m_grantees.push_back(grantee);
+    // The list is in TGrantee's order: a grantee not listed yet goes to its place by name.
+    const auto place = std::lower_bound(m_grantees.begin(), m_grantees.end(), grantee);
+    const int index = static_cast<int>(place - m_grantees.begin());
+    if (place == m_grantees.end() || *place != grantee) {
+        m_grantees.insert(place, grantee);
+        InsertGranteeItem(index, grantee);
         // Typed, not listed: remembered only once something is written for it.
         m_unused = grantee;
     }
@@ -271,12 +337,12 @@ void TForm1::ShowManaged()
     lb_mngusr->setToolTip(TextToQString(managed.Name.empty() ? std::string() : kind + " " + managed.Name));
 }
 
-void TForm1::AppendGranteeItem(const TGrantee& grantee)
+void TForm1::InsertGranteeItem(int row, const TGrantee& grantee)
 {
     auto* model = static_cast<QStandardItemModel*>(cb_user->model());
     auto* kind = new QStandardItem(TextToQString(GranteeKindWord(grantee.Kind)));
     kind->setForeground(ColorToQColor(clGray));
-    model->appendRow({new QStandardItem(TextToQString(grantee.Name)), kind});
+    model->insertRow(row, {new QStandardItem(TextToQString(grantee.Name)), kind});
 }
 
 // --- Window handlers ---
@@ -308,6 +374,8 @@ void TForm1::FormCreate()
     m_revokeSelection = command(QStringLiteral("Revoke selection"), QKeySequence(), &TForm1::Button3D2Click);
     m_reload = command(QStringLiteral("Reload"), QKeySequence(Qt::Key_F5), &TForm1::Button3D4Click);
     m_apply = command(QStringLiteral("Apply"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Button3D3Click);
+    m_newUser = command(QStringLiteral("New user on the server..."), QKeySequence(), &TForm1::NewUser);
+    m_dropUser = command(QStringLiteral("Drop user..."), QKeySequence(), &TForm1::DropUser);
     for (QAction*& line : m_separators) {
         line = new QAction(this);
         line->setSeparator(true);
@@ -392,9 +460,11 @@ bool TForm1::ConnectAlias(QObject* sender)
         ClearUsers();
         return false;
     }
+    // What the previous login might do is not carried to the next one.
+    SessionRecord.ManagesUsers = false;
     WithConnection([this] { LoadUsers(); });
     SessionRecord.ConnectedUser = GetLoginUser();
-    SessionRecord.Administrator = TCatalogReader(GetAlias()).IsAdministrator();
+    ReadRights();
     m_loginsSeen = LoginCount();
     ShowValue(lb_user, SessionRecord.ConnectedUser);
     return true;
@@ -929,7 +999,7 @@ void TForm1::LoggedInAgain()
 {
     const std::string before = SessionRecord.ConnectedUser;
     SessionRecord.ConnectedUser = GetLoginUser();
-    SessionRecord.Administrator = TCatalogReader(GetAlias()).IsAdministrator();
+    ReadRights();
     m_loginsSeen = LoginCount();
     ShowValue(lb_user, SessionRecord.ConnectedUser);
     if (SessionRecord.ConnectedUser == before || !m_loaded)
@@ -946,6 +1016,146 @@ void TForm1::LoggedInAgain()
                 " dropped, and the grid shows the privileges as " + SessionRecord.ConnectedUser +
                 " may edit them.",
             std::string(), mbOK);
+}
+
+// --- Users of the server ---
+
+QList<QAction*> TForm1::UserMenu()
+{
+    QList<QAction*> menu;
+    if (!SessionRecord.ManagesUsers || GetAlias().empty())
+        return menu;
+    menu.push_back(m_newUser);
+    if (MayDropManaged()) {
+        m_dropUser->setText(MenuText("Drop user " + UserInText(SessionRecord.Managed.Name) + "..."));
+        menu.push_back(m_dropUser);
+    }
+    return menu;
+}
+
+bool TForm1::MayDropManaged() const
+{
+    // Not the connected user, whose connection runs on, nor SYSDBA, the server's own.
+    const TGrantee& managed = SessionRecord.Managed;
+    return SessionRecord.ManagesUsers && managed.Kind == GranteeUser &&
+           managed.Name != SessionRecord.ConnectedUser && managed.Name != "SYSDBA" &&
+           std::binary_search(m_serverUsers.begin(), m_serverUsers.end(), managed.Name);
+}
+
+void TForm1::NewUser()
+{
+    if (!SessionRecord.ManagesUsers || GetAlias().empty())
+        return;
+    // The password lives only here and in the statement that sends it: never in a message, a
+    // setting or the record.
+    std::string typed, password, repeated;
+    const TWipeOnExit wipePassword(password);
+    const TWipeOnExit wipeRepeated(repeated);
+    TGrantee user;
+    for (;;) {
+        WipeSecret(password);
+        WipeSecret(repeated);
+        if (!Dialogs().NewUserPrompt(GetAlias(), typed, password, repeated))
+            return;
+        const std::string refused = RefusedNewUser(typed, password, repeated, m_serverUsers, user);
+        if (refused.empty())
+            break;
+        Dialogs().ShowError(refused);
+    }
+    const std::string shown = UserInText(user.Name);
+    if (Dialogs().MessageBox("Create the user " + shown + " on the server of database \"" + GetAlias() +
+                                 "\"?\r\n\r\n" + shown +
+                                 " can then log in to the databases of that server with the password typed.",
+                             std::string(), mbYesNo) != mrYes)
+        return;
+    try {
+        const TBusyCursor busy;
+        TServerUsers(GetAlias()).Create(user.Name, password);
+    } catch (const EDBEngineError& e) {
+        if (!e.ConnectionLost()) {
+            Dialogs().ShowError("The user " + shown + " was not created:\r\n" + e.what());
+            return;
+        }
+        if (OfferReconnect(std::string(e.what()) + "\r\n\r\nWhether the user " + shown +
+                           " was created is not known: the list shows the server's users as they are now."))
+            ReloadUsers();
+        return;
+    } catch (const EDatabaseError& e) {
+        Dialogs().ShowError("The user " + shown + " was not created:\r\n" + e.what());
+        return;
+    }
+    WipeSecret(password);
+    WipeSecret(repeated);
+    ShowStatus("Created the user " + shown + ".");
+    WithConnection([this] { ReloadUsers(); });
+    // Managed at once, as if chosen in the list: pending edits go only when the answer says so.
+    SelectGrantee(user);
+    cb_userClick();
+}
+
+void TForm1::DropUser()
+{
+    if (!MayDropManaged())
+        return;
+    const TGrantee user = SessionRecord.Managed;
+    const std::string shown = UserInText(user.Name);
+    // Firebird removes the login only: the privileges naming the user stay in every database.
+    if (Dialogs().MessageBox(
+            "Drop the user " + shown + " from the server of database \"" + GetAlias() + "\"?\r\n\r\n" +
+                shown + " can then no longer log in. Firebird does not remove the privileges of " + shown +
+                ": in this database they stay in the catalog, and a user created again under "
+                "this name holds them again.",
+            std::string(), mbNoYes) != mrYes)
+        return;
+    const TServerUsers users(GetAlias());
+    TRevokeAllTrial held;
+    WithConnection([&] {
+        const TBusyCursor busy;
+        held = users.TryRevokeAll(user.Name);
+    });
+    bool revoke = false;
+    if (held.Held > 0) {
+        std::string offer = "Revoke also the " + Privileges(held.Held) + " that " + shown +
+                            " holds in this database, from every grantor?";
+        if (held.Cascaded > 0)
+            offer += "\r\n\r\nWith them Firebird revokes " + Privileges(held.Cascaded) + " that " + shown +
+                     " passed on.";
+        offer += "\r\n\r\nNo drops the user only.";
+        revoke = Dialogs().MessageBox(offer, std::string(), mbNoYes) == mrYes;
+    }
+    // The grid is read anew after a revoke: pending edits go only when the answer says so.
+    if (revoke && !MayDiscardEdits())
+        return;
+    int stays = 0;
+    try {
+        const TBusyCursor busy;
+        stays = users.Drop(user.Name, revoke);
+    } catch (const EDBEngineError& e) {
+        if (!e.ConnectionLost()) {
+            Dialogs().ShowError("The user " + shown + " was not dropped:\r\n" + e.what());
+            return;
+        }
+        if (OfferReconnect(std::string(e.what()) + "\r\n\r\nWhether the user " + shown +
+                           " was dropped is not known: the list shows the server's users as they are now.")) {
+            ReloadUsers();
+            if (revoke)
+                LoadPrivileges(SessionRecord.Managed);
+        }
+        return;
+    }
+    ShowStatus(revoke      ? "Dropped the user " + shown + " and revoked its privileges here."
+               : held.Held ? "Dropped the user " + shown + "; its privileges here stay."
+                           : "Dropped the user " + shown + ".");
+    // Without the revoke the grid stays: what it shows is still in the catalog.
+    WithConnection([&] {
+        ReloadUsers();
+        if (revoke)
+            LoadPrivileges(SessionRecord.Managed);
+    });
+    if (revoke && stays > 0)
+        Dialogs().MessageBox(shown + " still holds " + Privileges(stays) +
+                                 " in this database: Firebird did not revoke them.",
+                             std::string(), mbOK);
 }
 
 // --- Apply ---
@@ -1061,6 +1271,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         Guarded([&] { used = SGKeyDown(static_cast<QKeyEvent*>(event)); });
         if (used)
             return true;
+    }
+    if (watched == lb_managedKind && event->type() == QEvent::ContextMenu) {
+        // At the pointer, or from the keyboard under the row, where it stays inside the window.
+        const auto* asked = static_cast<QContextMenuEvent*>(event);
+        const QPoint at = asked->reason() == QContextMenuEvent::Mouse
+                              ? asked->globalPos()
+                              : lb_managedKind->mapToGlobal(QPoint(0, lb_managedKind->height()));
+        Guarded([&] {
+            const QList<QAction*> menu = UserMenu();
+            if (!menu.isEmpty())
+                Dialogs().ShowMenu(at, menu);
+        });
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -96,7 +96,8 @@ public:
     // Lists the aliases anew, keeping the chosen one, and says in a message box what was wrong with
     // the alias file.
     void LoadAliases();
-    // Clears cb_user before its query, then lists every grantee.
+    // Clears cb_user before its query, then lists every grantee and every user of the server the
+    // connected user may see, by name, then kind.
     void LoadUsers();
     // Rebuilds AccList with the connected user's grants shown first; the grid shows it anew.
     void LoadPrivileges(const TGrantee& grantee);
@@ -153,6 +154,18 @@ public:
     // false when none does.
     bool FindObject(const std::string& text, bool forward);
 
+    // --- Users of the server: offered only where the server lets the connected user manage them ---
+    // The menu of the user picker's row: "New user on the server...", and "Drop user X..." for a
+    // managed user of the server other than the connected one. Empty for anybody else.
+    QList<QAction*> UserMenu();
+    // Asks for the name and the password typed twice, then, after a question, creates the user,
+    // lists the users anew and manages the new one (asking before pending edits are dropped).
+    void NewUser();
+    // After a question whose default is No, drops the managed user from the server; offers to
+    // revoke its privileges in this database as well (default No), which Firebird leaves otherwise.
+    // Lists the users anew; the grid is read anew only after a revoke.
+    void DropUser();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -182,14 +195,20 @@ private:
     // Shows the alias and, unless none is chosen, connects (the login prompt), lists the grantees
     // and makes the login user the managed one; false when no alias is chosen.
     bool ConnectAlias(QObject* sender);
-    // Makes the grantee cb_user's current item, appending it when it is not listed.
+    // Makes the grantee cb_user's current item, listing it in its place when it is not listed.
     void SelectGrantee(const TGrantee& grantee);
     // The captions show the record.
     void ShowSession();
     // "user name" shows the managed grantee's name, and its kind beside it.
     void ShowManaged();
-    // Lists the grantee in cb_user: its name, and its kind in a column of its own.
-    void AppendGranteeItem(const TGrantee& grantee);
+    // Lists the grantee in cb_user at the row: its name, and its kind in a column of its own.
+    void InsertGranteeItem(int row, const TGrantee& grantee);
+    // Lists the grantees anew, the managed one still chosen.
+    void ReloadUsers();
+    // Reads what the connected user may do: grant anything, manage the server's users.
+    void ReadRights();
+    // Whether "Drop user" is offered for the managed grantee.
+    bool MayDropManaged() const;
     // Runs an action on the database; when the connection turns out lost, says so, offers to log
     // in again and runs it once more.
     void WithConnection(const std::function<void()>& action);
@@ -237,6 +256,8 @@ private:
     QAction* m_revokeSelection = nullptr;
     QAction* m_reload = nullptr;
     QAction* m_apply = nullptr;
+    QAction* m_newUser = nullptr;
+    QAction* m_dropUser = nullptr;
     QAction* m_separators[2] = {};
     QAction* m_pages[GridPageCount] = {};
     // The menu's actions of the cell it was opened on (revoking in another grantor's name).
@@ -246,6 +267,8 @@ private:
 
     // The grantee of each item of cb_user, in the same order.
     std::vector<TGrantee> m_grantees;
+    // The users of the server's security database the last listing saw, in binary order.
+    std::vector<std::string> m_serverUsers;
     // The aliases whose server was said to be newer than any known.
     std::set<std::string> m_dialectsNoted;
     // A grantee typed under "add new user" that nothing was written for yet.

@@ -8,6 +8,7 @@
 #include "privileges/AliasScript.h"
 #include "privileges/CatalogDialect.h"
 #include "privileges/GrantScript.h"
+#include "privileges/ServerUsers.h"
 #include "privileges/TypedName.h"
 #include "service/DBxServc.h"
 #include "text/UnicodeText.h"
@@ -197,9 +198,11 @@ std::string TCatalogReader::GetLoginUser() const
     return query->Fields(0).AsString();
 }
 
-void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees) const
+void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees, std::vector<std::string>* serverUsers) const
 {
     grantees.clear();
+    if (serverUsers != nullptr)
+        serverUsers->clear();
     const std::vector<const TGranteeKind*> kinds = KindsByCode();
     std::string after;
     for (int names = NamesPerListing; names == NamesPerListing;) {
@@ -212,6 +215,21 @@ void TCatalogReader::LoadUsers(std::vector<TGrantee>& grantees) const
             }
         }
     }
+    // The server's order of CHAR names is ours but for names ending below a blank.
+    std::sort(grantees.begin(), grantees.end());
+    // A user the server knows is listed before it holds anything, in its place by name.
+    std::vector<std::string> users = TServerUsers(m_alias).Names();
+    const std::size_t held = grantees.size();
+    for (const std::string& user : users) {
+        const TGrantee grantee{user, GranteeUser};
+        if (!std::binary_search(grantees.begin(), grantees.begin() + static_cast<std::ptrdiff_t>(held),
+                                grantee))
+            grantees.push_back(grantee);
+    }
+    std::inplace_merge(grantees.begin(), grantees.begin() + static_cast<std::ptrdiff_t>(held),
+                       grantees.end());
+    if (serverUsers != nullptr)
+        *serverUsers = std::move(users);
 }
 
 TGranteeCheck TCatalogReader::CheckTypedGrantee(const TTypedGrantee& typed) const

@@ -77,8 +77,11 @@ public:
     const TCatalogDialect& Dialect(std::string* note = nullptr) const;
     // The user the server runs the connection under.
     std::string GetLoginUser() const;
-    // Every grantee of a kind the editor can write to, each once per kind, by name, then kind.
-    void LoadUsers(std::vector<TGrantee>& grantees) const;
+    // Every grantee of a kind the editor can write to, each once per kind, and every user of the
+    // server's security database the connected user may see (TServerUsers::Names), those holding
+    // nothing here among them; by name, then kind (TGrantee's order). serverUsers, when given,
+    // receives the names of the server's users, in binary order.
+    void LoadUsers(std::vector<TGrantee>& grantees, std::vector<std::string>* serverUsers = nullptr) const;
     // The grantee a typed text names in this database. A kind given must name an existing object
     // of that kind (a role given, an existing role); a name without a kind is the role of that
     // name when there is one, else a user. Names are compared exactly.

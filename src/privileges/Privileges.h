@@ -190,6 +190,12 @@ struct TGrantee
 
     bool operator==(const TGrantee& other) const { return Kind == other.Kind && Name == other.Name; }
     bool operator!=(const TGrantee& other) const { return !(*this == other); }
+    // The user list's order, the catalog's: by name, byte by byte, then by the kind's code.
+    bool operator<(const TGrantee& other) const
+    {
+        const int byName = Name.compare(other.Name);
+        return byName != 0 ? byName < 0 : Kind < other.Kind;
+    }
 
     // As the user list and "user name" show it: a user is its name, any other kind is followed
     // by the kind in parentheses, "GET_X (procedure)".

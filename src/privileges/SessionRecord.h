@@ -15,6 +15,8 @@ struct TSessionRecord
     std::string ConnectedUser;
     // Whether the connected user may grant anything and revoke in anybody's name.
     bool Administrator = false;
+    // Whether the server lets the connected user create and drop users (TServerUsers::MayManage).
+    bool ManagesUsers = false;
     TGrantee Managed;
     // The catalog dialect of the alias's server; null until the first load.
     const TCatalogDialect* Dialect = nullptr;

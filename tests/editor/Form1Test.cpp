@@ -161,17 +161,16 @@ TEST_F(Form1Test, ChoosingAnAliasLogsInAndShowsTheConnectedUser)
     Click("Button3D6");
     EXPECT_TRUE(Prompts->Prompts().empty());
 
-    // BOSS holds nothing: appended at the end of the users, selected, every object without marks.
+    // BOSS holds nothing: listed in its place by name, selected, every object without marks.
     Connect("A", "BOSS");
     ASSERT_EQ(Prompts->Prompts().size(), 1u);
     EXPECT_EQ(Prompts->Prompts()[0].Kind, TScriptedDialogs::pkLogin);
     EXPECT_EQ(Prompts->Prompts()[0].Text, "A");
     EXPECT_EQ(Prompts->Prompts()[0].UserName, "SYSDBA");
     EXPECT_TRUE(Prompts->Errors().empty());
-    const std::vector<std::string> users = Items(form.cb_user);
-    ASSERT_GE(users.size(), 4u);
-    EXPECT_EQ(users.back(), "BOSS");
-    EXPECT_EQ(form.cb_user->currentIndex(), static_cast<int>(users.size()) - 1);
+    EXPECT_EQ(GranteeEntries(form.cb_user), (std::vector<std::string>{"ALICE/user", "BOSS/user", "JOHN/user",
+                                                                      "PUBLIC/user", "SYSDBA/user"}));
+    EXPECT_EQ(form.cb_user->currentIndex(), 1);
     EXPECT_EQ(Text(form.lb_alias), "A");
     EXPECT_EQ(Text(form.lb_user), "BOSS");
     EXPECT_EQ(Text(form.lb_mngusr), "BOSS");
@@ -284,12 +283,14 @@ TEST_F(Form1Test, AddingAUserName)
         EXPECT_EQ(Text(form.lb_mngusr), "JOHN");
     }
 
-    // Quoted: blanks and case kept; appended, managed, every object unmarked, not remembered.
+    // Quoted: blanks and case kept; listed in its place by name, managed, every object unmarked, not
+    // remembered.
     Prompts->Clear();
     form.e_user->setText("  \"Report Reader\" ");
     Click("Button3D8");
     EXPECT_TRUE(Prompts->Errors().empty());
     EXPECT_EQ(form.cb_user->count(), users + 1);
+    EXPECT_EQ(form.cb_user->currentIndex(), 3) << "after ALICE, JOHN and PUBLIC";
     EXPECT_EQ(form.ManagedGrantee(), (TGrantee{"Report Reader", GranteeUser}));
     EXPECT_EQ(Text(form.lb_mngusr), "Report Reader");
     EXPECT_EQ(form.e_user->text().toStdString(), "");

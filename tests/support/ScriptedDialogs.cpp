@@ -34,6 +34,7 @@ void TScriptedDialogs::Clear()
     m_answers.clear();
     m_logins.clear();
     m_inputs.clear();
+    m_newUsers.clear();
     m_choices.clear();
     m_prompts.clear();
 }
@@ -78,6 +79,24 @@ bool TScriptedDialogs::LoginPrompt(const std::string& databaseName, std::string&
     }
     m_prompts.push_back(prompt);
     return accepted;
+}
+
+bool TScriptedDialogs::NewUserPrompt(const std::string& databaseName, std::string& userName,
+                                     std::string& password, std::string& repeated)
+{
+    TPrompt prompt;
+    prompt.Kind = pkNewUser;
+    prompt.Text = databaseName;
+    prompt.UserName = userName;
+    prompt.Answered = !m_newUsers.empty();
+    m_prompts.push_back(prompt);
+    if (m_newUsers.empty())
+        return false;
+    userName = m_newUsers.front().UserName;
+    password = m_newUsers.front().Password;
+    repeated = m_newUsers.front().Repeated;
+    m_newUsers.pop_front();
+    return true;
 }
 
 void TScriptedDialogs::ShowError(const std::string& message)

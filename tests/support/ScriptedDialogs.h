@@ -19,15 +19,16 @@ public:
         pkError,
         pkText,
         pkInput,
-        pkMenu
+        pkMenu,
+        pkNewUser
     };
     struct TPrompt
     {
         TPromptKind Kind = pkMessage;
-        std::string Text; // message text, database name of a login, error message
+        std::string Text; // message text, database name of a login or a new user, error message
         std::string Caption;
         TMessageButtons Buttons = mbOKCancel;
-        std::string UserName; // the user name a login prompt proposed
+        std::string UserName; // the user name a login or new-user prompt proposed
         bool Answered = true;
         // A menu's items: their texts, "-" for a separator, "(disabled)" after a disabled one.
         std::vector<std::string> Items;
@@ -36,6 +37,12 @@ public:
     void QueueAnswer(TModalResult answer) { m_answers.push_back(answer); }
     void QueueLogin(const std::string& userName, const std::string& password);
     void QueueLoginCancel();
+    // The next NewUserPrompt answers with this name and these two password entries; without an
+    // answer it is cancelled.
+    void QueueNewUser(const std::string& userName, const std::string& password, const std::string& repeated)
+    {
+        m_newUsers.push_back(TNewUserAnswer{userName, password, repeated});
+    }
     // The next InputQuery answers with this text; without one it is cancelled.
     void QueueInput(const std::string& value) { m_inputs.push_back(value); }
     // The next menu triggers the enabled action of this text; without one nothing is chosen.
@@ -49,6 +56,8 @@ public:
     TModalResult MessageBox(const std::string& text, const std::string& caption,
                             TMessageButtons buttons) override;
     bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
+    bool NewUserPrompt(const std::string& databaseName, std::string& userName, std::string& password,
+                       std::string& repeated) override;
     void ShowError(const std::string& message) override;
     void ShowText(const std::string& caption, const std::string& text) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
@@ -62,9 +71,17 @@ private:
         std::string Password;
     };
 
+    struct TNewUserAnswer
+    {
+        std::string UserName;
+        std::string Password;
+        std::string Repeated;
+    };
+
     std::deque<TModalResult> m_answers;
     std::deque<TLoginAnswer> m_logins;
     std::deque<std::string> m_inputs;
+    std::deque<TNewUserAnswer> m_newUsers;
     std::deque<std::string> m_choices;
     std::vector<TPrompt> m_prompts;
 };

@@ -25,3 +25,17 @@ TServerUser::~TServerUser()
         // A user left behind has a random password and a unique name: harmless.
     }
 }
+
+TDroppedAtEnd::TDroppedAtEnd(const TTestDatabase& database, const std::string& stem)
+    : m_database(database), m_name("GGU_" + std::to_string(getpid()) + "_" + stem)
+{
+}
+
+TDroppedAtEnd::~TDroppedAtEnd()
+{
+    try {
+        m_database.RunScript("DROP USER " + QuoteSqlIdentifier(m_name) + ";");
+    } catch (...) {
+        // Dropped by the test already, or never created.
+    }
+}

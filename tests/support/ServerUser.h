@@ -22,3 +22,21 @@ private:
     std::string m_name;
     std::string m_password;
 };
+
+// A user of the server that the test itself creates (or means to), named "GGU_<pid>_<stem>" so
+// that no other test run uses the name, and dropped when the object ends, however the test ends;
+// a user already gone is no error.
+class TDroppedAtEnd
+{
+public:
+    TDroppedAtEnd(const TTestDatabase& database, const std::string& stem);
+    ~TDroppedAtEnd();
+    TDroppedAtEnd(const TDroppedAtEnd&) = delete;
+    TDroppedAtEnd& operator=(const TDroppedAtEnd&) = delete;
+
+    const std::string& Name() const { return m_name; }
+
+private:
+    const TTestDatabase& m_database;
+    std::string m_name;
+};

@@ -104,6 +104,36 @@ TEST_F(QtDialogsTest, LoginDialogReturnsWhatWasTyped)
     EXPECT_EQ(keep, "x");
 }
 
+// The new user's name is proposed again after a refusal; both password entries are hidden and come
+// back as typed, for the caller to compare.
+TEST_F(QtDialogsTest, NewUserPromptReturnsBothEntriesAsTyped)
+{
+    QString database, proposed;
+    bool hidden = false;
+    WhenModal([&](QDialog& d) {
+        database = d.findChild<QLabel*>("database")->text();
+        proposed = d.findChild<QLineEdit*>("user")->text();
+        auto* password = d.findChild<QLineEdit*>("password");
+        auto* repeated = d.findChild<QLineEdit*>("repeated");
+        hidden = password->echoMode() == QLineEdit::Password && repeated->echoMode() == QLineEdit::Password;
+        d.findChild<QLineEdit*>("user")->setText(QStringLiteral("\"Ann\""));
+        password->setText(QStringLiteral("it's пароль"));
+        repeated->setText(QStringLiteral("it's парол"));
+        d.accept();
+    });
+    std::string user = "ann", password, repeated;
+    EXPECT_TRUE(m_dialogs.NewUserPrompt("EMPLOYEE", user, password, repeated));
+    EXPECT_EQ(database, QStringLiteral("EMPLOYEE"));
+    EXPECT_EQ(proposed, QStringLiteral("ann"));
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(user, "\"Ann\"");
+    EXPECT_EQ(password, "it's пароль");
+    EXPECT_EQ(repeated, "it's парол");
+
+    WhenModal([](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(m_dialogs.NewUserPrompt("EMPLOYEE", user, password, repeated));
+}
+
 TEST_F(QtDialogsTest, ErrorDisplayShowsTheMessage)
 {
     QString shown;
@@ -138,7 +168,7 @@ TEST_F(QtDialogsTest, DialogsComeInTheClassicStyleAndFace)
             d.reject();
         };
     };
-    Seen question, error, login;
+    Seen question, error, login, newUser;
     WhenModal(look(question));
     m_dialogs.MessageBox("Sure?", "", mbYesNo);
     WhenModal(look(error));
@@ -146,7 +176,10 @@ TEST_F(QtDialogsTest, DialogsComeInTheClassicStyleAndFace)
     WhenModal(look(login));
     std::string user, password;
     m_dialogs.LoginPrompt("EMPLOYEE", user, password);
-    for (const Seen* seen : {&question, &error, &login}) {
+    WhenModal(look(newUser));
+    std::string repeated;
+    m_dialogs.NewUserPrompt("EMPLOYEE", user, password, repeated);
+    for (const Seen* seen : {&question, &error, &login, &newUser}) {
         EXPECT_EQ(seen->style, QStringLiteral("windows"));
         EXPECT_EQ(seen->font, QStringLiteral("MS Sans Serif"));
         EXPECT_TRUE(seen->childrenToo);

@@ -8,6 +8,7 @@
 #include "engine/session/DatabaseError.h"
 #include "engine/session/Session.h"
 #include "engine/text/AsciiText.h"
+#include "engine/text/WipeOnExit.h"
 
 #include <ibase.h>
 
@@ -16,24 +17,6 @@
 #include <cstring>
 
 namespace {
-
-// Overwrites a secret when the scope ends, however it ends, before its memory is given back.
-class TWipeOnExit
-{
-public:
-    explicit TWipeOnExit(std::string& secret) : m_secret(secret) {}
-    ~TWipeOnExit()
-    {
-        if (!m_secret.empty())
-            explicit_bzero(&m_secret[0], m_secret.size());
-        m_secret.clear();
-    }
-    TWipeOnExit(const TWipeOnExit&) = delete;
-    TWipeOnExit& operator=(const TWipeOnExit&) = delete;
-
-private:
-    std::string& m_secret;
-};
 
 void AddDpbText(std::string& dpb, char tag, const std::string& value, const char* what)
 {

@@ -101,6 +101,12 @@ bool TConsoleDialogs::LoginPrompt(const std::string& databaseName, std::string& 
     return terminal.ReadLine(password, true);
 }
 
+// Nothing without a window creates a user.
+bool TConsoleDialogs::NewUserPrompt(const std::string&, std::string&, std::string&, std::string&)
+{
+    return false;
+}
+
 void TConsoleDialogs::ShowError(const std::string& message)
 {
     std::fprintf(stderr, "grantgrid: %s\n", message.c_str());

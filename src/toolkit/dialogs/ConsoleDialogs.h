@@ -12,6 +12,8 @@ public:
     TModalResult MessageBox(const std::string& text, const std::string& caption,
                             TMessageButtons buttons) override;
     bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
+    bool NewUserPrompt(const std::string& databaseName, std::string& userName, std::string& password,
+                       std::string& repeated) override;
     void ShowError(const std::string& message) override;
     void ShowText(const std::string& caption, const std::string& text) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;

@@ -41,6 +41,11 @@ public:
     // false when cancelled.
     virtual bool LoginPrompt(const std::string& databaseName, std::string& userName,
                              std::string& password) = 0;
+    // Asks for a new user of the server of databaseName: the name (userName comes in as the
+    // proposal and goes out as typed) and the password typed twice, never echoed. Both entries come
+    // back as typed, for the caller to compare. false when cancelled.
+    virtual bool NewUserPrompt(const std::string& databaseName, std::string& userName, std::string& password,
+                               std::string& repeated) = 0;
     // The application's error display.
     virtual void ShowError(const std::string& message) = 0;
     // A read-only text with a Copy button, for looking at (statements, scripts).

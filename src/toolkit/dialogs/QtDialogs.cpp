@@ -3,6 +3,7 @@
 #include "text/UnicodeText.h"
 #include "toolkit/dialogs/ClassicStyle.h"
 #include "toolkit/dialogs/LoginDialog.h"
+#include "toolkit/dialogs/NewUserDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,6 +93,18 @@ bool TQtDialogs::LoginPrompt(const std::string& databaseName, std::string& userN
         return false;
     userName = QStringToText(dialog.UserName());
     password = QStringToText(dialog.Password());
+    return true;
+}
+
+bool TQtDialogs::NewUserPrompt(const std::string& databaseName, std::string& userName, std::string& password,
+                               std::string& repeated)
+{
+    TNewUserDialog dialog(TextToQString(databaseName), TextToQString(userName), QApplication::activeWindow());
+    if (Ask(dialog) != QDialog::Accepted)
+        return false;
+    userName = QStringToText(dialog.UserName());
+    password = QStringToText(dialog.Password());
+    repeated = QStringToText(dialog.Repeated());
     return true;
 }
 
