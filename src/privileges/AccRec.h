@@ -18,6 +18,9 @@ struct TGrantRow
     bool GrantOption = false;
     // Another grantor's grant that the connected user revokes in that grantor's name (GRANTED BY).
     bool Revoking = false;
+    // RDB$GRANT_OPTION was NULL (gbak restores a 0 so): read as without the option, but Firebird 3
+    // ignores a GRANT ... WITH GRANT OPTION on such a row.
+    bool OptionNull = false;
 };
 
 // A privilege the managed grantee has without holding it: through a role it holds, or through

@@ -147,9 +147,10 @@ void ReadPrivilegeRows(TQuery& query, const TCatalogDialect& dialect, const TPri
             lastGrantor = TSharedName(grantorText);
         for (int i = 0; i < count; ++i) {
             const TMappedRow& row = mapped[i];
-            onRow(object.TextView(), row.ObjType, *row.Def,
-                  TGrantRow{lastGrantor, row.Field.empty() ? TSharedName() : TSharedName(row.Field),
-                            row.Def->Letter, row.GrantOption});
+            TGrantRow grant{lastGrantor, row.Field.empty() ? TSharedName() : TSharedName(row.Field),
+                            row.Def->Letter, row.GrantOption};
+            grant.OptionNull = grantOption.IsNull();
+            onRow(object.TextView(), row.ObjType, *row.Def, grant);
         }
     }
 }

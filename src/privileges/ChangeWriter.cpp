@@ -177,16 +177,30 @@ std::vector<TGrantRow> PlanLetter(const TAccRec& rec, const TLetterChange& chang
     // Only the grant option changes; every grant keeps its shape.
     const bool option = rec.OptionEdit == 1;
     bool whole = false;
+    bool optionNull = false;
     std::vector<std::string> columns;
     std::vector<TGrantRow> expected = current;
     for (TGrantRow& row : expected) {
         if (row.GrantOption == option)
             continue;
         row.GrantOption = option;
+        optionNull = optionNull || row.OptionNull;
         if (row.Field.empty())
             whole = true;
         else
             columns.push_back(row.Field);
+    }
+    // Firebird 3 leaves a row whose option is NULL (a restored database's) as it is under a GRANT
+    // ... WITH GRANT OPTION: the grant is made again. Nothing rests on a grant without the option.
+    // A revoke on the whole object takes the letter's column grants with it: they are granted again.
+    if (option && optionNull) {
+        builder.Revoke(def, whole ? std::vector<std::string>() : columns, false, statements);
+        if (whole) {
+            columns.clear();
+            for (const TGrantRow& row : current)
+                if (!row.Field.empty())
+                    columns.push_back(row.Field);
+        }
     }
     for (const bool onColumns : {false, true}) {
         if (onColumns ? columns.empty() : !whole)
@@ -197,6 +211,8 @@ std::vector<TGrantRow> PlanLetter(const TAccRec& rec, const TLetterChange& chang
         else
             builder.Revoke(def, these, true, statements);
     }
+    for (TGrantRow& row : expected)
+        row.OptionNull = false;
     return expected;
 }
 
@@ -277,12 +293,13 @@ TRowsByObject ReadRows(const std::string& alias, const std::vector<const TAccRec
              "where rdb$relation_name in " + in + " and rdb$user || '' = " + QuoteSqlLiteral(grantee.Name) +
                  " and rdb$user_type = " + std::to_string(grantee.Kind)},
             alias));
-        ReadPrivilegeRows(*query, TCatalogReader(alias).Dialect(), [&](std::string_view object, std::int32_t objType,
-                                                                       const TPrivilegeDef&, const TGrantRow& row) {
-            const auto found = rows.find({objType, std::string(object)});
-            if (found != rows.end())
-                found->second.push_back(row);
-        });
+        ReadPrivilegeRows(
+            *query, TCatalogReader(alias).Dialect(),
+            [&](std::string_view object, std::int32_t objType, const TPrivilegeDef&, const TGrantRow& row) {
+                const auto found = rows.find({objType, std::string(object)});
+                if (found != rows.end())
+                    found->second.push_back(row);
+            });
     });
     return rows;
 }
@@ -412,19 +429,22 @@ std::string DescribeCascade(const TCascadeRow& row)
     const TGranteeKind* grantee = FindGranteeKind(row.Grantee.Kind);
     std::string what;
     if (row.Letter == MemberLetter || row.Letter == DefaultRoleLetter)
-        what = std::string(row.Letter == MemberLetter ? "the role " : "the default role ") + ShownName(row.Object);
+        what = std::string(row.Letter == MemberLetter ? "the role " : "the default role ") +
+               ShownName(row.Object);
     else if (cls != nullptr)
         what = std::string(def != nullptr ? def->Name : "?") + " " + lower(cls->Word);
     else
         what = std::string(def != nullptr ? def->Name : "?") +
                (row.Field.empty() ? std::string() : " (" + ShownName(row.Field) + ")") + " on " +
-               (row.ObjType == ObjTypeRelation || kind == nullptr ? std::string() : std::string(kind->Name) + " ") +
+               (row.ObjType == ObjTypeRelation || kind == nullptr ? std::string()
+                                                                  : std::string(kind->Name) + " ") +
                ShownName(row.Object);
     std::string text = what + " to ";
     if (row.Grantee.Kind == GranteeUser && row.Grantee.Name == "PUBLIC")
         text += "PUBLIC";
     else
-        text += std::string("the ") + (grantee != nullptr && *grantee->Label != '\0' ? grantee->Label : "user") + " " +
+        text += std::string("the ") +
+                (grantee != nullptr && *grantee->Label != '\0' ? grantee->Label : "user") + " " +
                 ShownName(row.Grantee.Name);
     const char* option = row.Letter == MemberLetter ? " with admin option" : " with grant option";
     return text + (row.GrantOption ? option : "") + ", granted by " + ShownName(row.Grantor);

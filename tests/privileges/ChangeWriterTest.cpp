@@ -5,6 +5,7 @@
 #include "engine/session/Session.h"
 #include "privileges/CatalogReader.h"
 #include "service/DBxServc.h"
+#include "support/Command.h"
 #include "support/DatabaseTest.h"
 #include "support/PrivilegeRows.h"
 
@@ -163,6 +164,35 @@ TEST_F(ChangeWriterTest, AppliesWhatWasPlanned)
         EXPECT_EQ(written, planned) << r.user;
         EXPECT_EQ(RowsOf(r.user), expected) << r.user;
     }
+}
+
+// A database restored by gbak stores a grant without the option with a NULL option, and Firebird 3
+// ignores GRANT ... WITH GRANT OPTION on such a row: adding the option still gives the rows planned,
+// whole-object and column grants alike.
+TEST_F(ChangeWriterTest, AddingTheOptionWorksOnARestoredDatabase)
+{
+    Session().Close(); // gbak replaces the file: nothing of this process may hold it
+    const std::string backup = Dir.File("w.fbk");
+    std::string output;
+    ASSERT_EQ(RunCommand({"gbak", "-b", Db->Path(), backup}, {}, output), 0) << output;
+    ASSERT_EQ(RunCommand({"gbak", "-rep", backup, Db->Path()}, {}, output), 0) << output;
+    const Rows restored = PrivilegeRows("W", "JOHN", "rdb$relation_name rdb$privilege rdb$grant_option");
+    EXPECT_EQ(restored.count("ACCOUNTS S "), 1u) << "the restore stores NULL";
+
+    Load("JOHN");
+    Set("ACCOUNTS", 'G', true);
+    const std::vector<std::string> statements = Writer.Statements(List, {"JOHN", GranteeUser}, "SYSDBA");
+    EXPECT_EQ(statements.front(), "REVOKE SELECT ON \"ACCOUNTS\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\"");
+    Writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA");
+    Rows expected = JohnAtStart;
+    expected.erase("ACCOUNTS S SYSDBA 0 ");
+    expected.erase("ACCOUNTS U SYSDBA 0 NOTE");
+    expected.insert({"ACCOUNTS S SYSDBA 1 ", "ACCOUNTS U SYSDBA 1 NOTE"});
+    for (const char* restored : {"ITEMS S ALICE 0 ", "SEQ G SYSDBA 0 "}) {
+        expected.erase(restored);
+        expected.insert(std::string(restored).replace(std::string(restored).find(" 0 "), 3, "  "));
+    }
+    EXPECT_EQ(RowsOf("JOHN"), expected);
 }
 
 // A user who is neither SYSDBA nor the owner may not name a grantor; their statements concern
