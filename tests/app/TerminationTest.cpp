@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +50,34 @@ TEST_P(TerminationTest, RollsBackTheOpenApplyDetachesAndExitsWithTheSignalsStatu
     EXPECT_NE(program.Output().find("\nrows 2\n"), std::string::npos) << program.Output();
     // The committed row stays, the one of the open transaction is gone.
     EXPECT_EQ(RowsOfT("A"), std::vector<int>{1});
+}
+
+// A signal while a start-up dialog is open, the login prompt or an error box about the alias file,
+// ends the dialog and the program as it ends an idle window: no process is left without a window.
+TEST_P(TerminationTest, EndsTheProgramFromAStartUpDialog)
+{
+    MakeDatabase("A", "CREATE TABLE T (N INTEGER);\n");
+    const std::string broken = Dir.File("broken.conf");
+    {
+        std::ofstream file(broken);
+        file << "this line is no alias\n";
+    }
+    const std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
+                                          "XDG_CONFIG_HOME=" + Dir.File("config")};
+    struct Case
+    {
+        const char* dialog;
+        std::vector<std::string> args;
+    };
+    for (const Case& c : {Case{"login prompt", {"--alias", "A"}}, Case{"error box", {"--aliases", broken}}}) {
+        std::vector<std::string> argv = {GRANTGRID_PROGRAM};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        TChildProcess program(argv, env);
+        // The signal waits in the program's pipe until the dialog's event loop reads it.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        program.Signal(GetParam().Signal);
+        EXPECT_EQ(program.Wait(EndLimit), GetParam().Status) << c.dialog << "\n" << program.Output();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::ValuesIn(SignalCases), SignalCaseName);

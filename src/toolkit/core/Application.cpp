@@ -80,12 +80,15 @@ void TApplication::HandleException(const std::string& message) noexcept
 
 int TApplication::Run()
 {
+    if (m_exiting)
+        return m_exitStatus;
     return QApplication::exec();
 }
 
 void TApplication::Exit(int status)
 {
     m_exiting = true;
+    m_exitStatus = status;
     QApplication::exit(status);
     QApplication::closeAllWindows();
 }

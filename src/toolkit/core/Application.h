@@ -37,7 +37,9 @@ public:
         }
     }
 
-    // Runs the event loop until the last window closes or Exit is called.
+    // Runs the event loop until the last window closes or Exit is called; after an Exit (a signal
+    // that came while a start-up dialog was open, before the loop ran) it returns that status at
+    // once, so that no process is left running without a window.
     int Run();
     // Ends every running event loop, the modal dialogs' too, so that Run returns the status; until
     // then a dialog opened returns at once, so no close handler can wait for the user. Then closes
@@ -61,6 +63,7 @@ private:
     bool m_initialized = false;
     bool m_fontsRegistered = false;
     bool m_exiting = false;
+    int m_exitStatus = 0;
     std::string m_title = "GrantGrid";
     std::unique_ptr<TTerminationSignals> m_signals;
 };
