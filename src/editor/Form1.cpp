@@ -174,14 +174,17 @@ void TForm1::LoadAliases()
     const std::string current = QStringToText(cb_alias->currentText());
     cb_alias->clear();
     std::vector<std::string> aliases;
-    const std::string problems = TCatalogReader::LoadAliases(aliases);
+    std::string stamp;
+    const std::string problems = TCatalogReader::LoadAliases(aliases, &stamp);
     for (const std::string& alias : aliases)
         cb_alias->addItem(TextToQString(alias));
     // A new listing keeps the chosen alias while the file still has it; a list box keeps no choice
     // until one is made.
     cb_alias->setCurrentIndex(cb_alias->findText(TextToQString(current), Qt::MatchExactly));
-    if (!problems.empty())
+    // Said once for each state of the file, not at every opening of the list.
+    if (!problems.empty() && stamp != m_aliasFileTold)
         Dialogs().MessageBox(problems, std::string(), mbOK);
+    m_aliasFileTold = stamp;
 }
 
 void TForm1::ClearUsers()

@@ -837,8 +837,9 @@ TEST_F(Form1Test, ApplyThatCannotStartKeepsTheEdits)
               (Rows{"ACCOUNTS S SYSDBA 1", "ACCOUNTS I SYSDBA 0", "ITEMS S ALICE 1", "PROC1 X SYSDBA 0"}));
 }
 
-// What is wrong with the alias file is said, with the file's path, at start and whenever the alias
-// list is opened; the window stays usable, and once the file is mended the list offers its aliases.
+// What is wrong with the alias file is said, with the file's path, at start and once for each
+// change of the file, not at every opening of the list; the window stays usable, and once the file is mended
+// the list offers its aliases.
 TEST_F(Form1Test, AliasFileProblemsAreShownAtStartAndWhenTheListOpens)
 {
     TTestDatabase& db = MakeWindowDatabase("A");
@@ -877,14 +878,26 @@ TEST_F(Form1Test, AliasFileProblemsAreShownAtStartAndWhenTheListOpens)
         Click("lb_alias");
         EXPECT_EQ(form.cb_alias->view()->isVisible(), !c.offered.empty());
         form.cb_alias->hidePopup();
-        ASSERT_EQ(Messages().size(), 3u) << "once more for each opening of the list";
-        EXPECT_EQ(Messages()[2].Text, report);
+        EXPECT_EQ(Messages().size(), 1u) << "the same file's problems are said once, not at every opening";
+        std::size_t said = Messages().size();
+        if (c.path == broken) {
+            // Changed, the file is looked at again: its problems are said once more.
+            std::ofstream(broken, std::ios::app) << "NOT A LINE\n";
+            Click("lb_alias");
+            form.cb_alias->hidePopup();
+            Click("lb_alias");
+            form.cb_alias->hidePopup();
+            ASSERT_EQ(Messages().size(), 2u);
+            EXPECT_EQ(Messages()[1].Text,
+                      report + "\nline 6: it is no section header, KEY=value line or comment");
+            said = 2;
+        }
 
         // Mended: the next opening offers the file's aliases without a word, and A connects.
         setenv("GRANTGRID_ALIASES", sound.c_str(), 1);
         Click("Button3D5");
         form.cb_alias->hidePopup();
-        EXPECT_EQ(Messages().size(), 3u);
+        EXPECT_EQ(Messages().size(), said);
         EXPECT_EQ(Items(form.cb_alias), std::vector<std::string>{"A"});
         ManageJohn();
         EXPECT_EQ(Text(form.lb_user), "SYSDBA");
