@@ -26,6 +26,8 @@ public:
         TPromptKind Kind = pkMessage;
         std::string Text; // message text, database name of a login, error message
         std::string Caption;
+        // A message's details (see TDialogService::MessageBox).
+        std::string Details;
         TMessageButtons Buttons = mbOKCancel;
         std::string UserName; // the user name a login prompt proposed
         bool Answered = true;
@@ -46,8 +48,8 @@ public:
     int Unanswered() const;
     void Clear();
 
-    TModalResult MessageBox(const std::string& text, const std::string& caption,
-                            TMessageButtons buttons) override;
+    TModalResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
+                            const std::string& details = std::string()) override;
     bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
     void ShowError(const std::string& message) override;
     void ShowText(const std::string& caption, const std::string& text) override;

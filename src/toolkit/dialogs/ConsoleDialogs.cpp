@@ -126,9 +126,12 @@ private:
 
 } // namespace
 
-TModalResult TConsoleDialogs::MessageBox(const std::string& text, const std::string&, TMessageButtons buttons)
+TModalResult TConsoleDialogs::MessageBox(const std::string& text, const std::string&, TMessageButtons buttons,
+                                         const std::string& details)
 {
     std::fprintf(stderr, "grantgrid: %s\n", text.c_str());
+    if (!details.empty())
+        std::fprintf(stderr, "%s\n", details.c_str());
     return buttons == mbOK ? mrOk : buttons == mbYesNo || buttons == mbNoYes ? mrNo : mrCancel;
 }
 
