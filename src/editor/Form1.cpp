@@ -1033,7 +1033,7 @@ void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)
                                     ? std::string()
                                     : "Applied " + std::to_string(result.Statements) +
                                           (result.Statements == 1 ? " change" : " changes") + " to " +
-                                          managed.Name + ".";
+                                          ShownName(managed.Name) + ".";
     ShowStatus(applied);
     if (result.Statements > 0 && managed == m_unused) {
         m_unused = TGrantee{};

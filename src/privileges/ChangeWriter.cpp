@@ -117,7 +117,8 @@ TObjectKey KeyOf(const TAccRec& rec)
 std::string ObjectLabel(const TAccRec& rec)
 {
     const TObjectKind* kind = FindObjectKind(rec.ObjType);
-    return rec.ObjType == ObjTypeRelation ? rec.ObjName : rec.ObjName + " (" + kind->Name + ")";
+    return rec.ObjType == ObjTypeRelation ? ShownName(rec.ObjName)
+                                          : ShownName(rec.ObjName) + " (" + kind->Name + ")";
 }
 
 // Builds the statements of one object.
@@ -277,12 +278,13 @@ TRowsByObject ReadRows(const std::string& alias, const std::vector<const TAccRec
              "where rdb$relation_name in " + in + " and rdb$user || '' = " + QuoteSqlLiteral(grantee.Name) +
                  " and rdb$user_type = " + std::to_string(grantee.Kind)},
             alias));
-        ReadPrivilegeRows(*query, TCatalogReader(alias).Dialect(), [&](std::string_view object, std::int32_t objType,
-                                                                       const TPrivilegeDef&, const TGrantRow& row) {
-            const auto found = rows.find({objType, std::string(object)});
-            if (found != rows.end())
-                found->second.push_back(row);
-        });
+        ReadPrivilegeRows(
+            *query, TCatalogReader(alias).Dialect(),
+            [&](std::string_view object, std::int32_t objType, const TPrivilegeDef&, const TGrantRow& row) {
+                const auto found = rows.find({objType, std::string(object)});
+                if (found != rows.end())
+                    found->second.push_back(row);
+            });
     });
     return rows;
 }
@@ -412,19 +414,22 @@ std::string DescribeCascade(const TCascadeRow& row)
     const TGranteeKind* grantee = FindGranteeKind(row.Grantee.Kind);
     std::string what;
     if (row.Letter == MemberLetter || row.Letter == DefaultRoleLetter)
-        what = std::string(row.Letter == MemberLetter ? "the role " : "the default role ") + ShownName(row.Object);
+        what = std::string(row.Letter == MemberLetter ? "the role " : "the default role ") +
+               ShownName(row.Object);
     else if (cls != nullptr)
         what = std::string(def != nullptr ? def->Name : "?") + " " + lower(cls->Word);
     else
         what = std::string(def != nullptr ? def->Name : "?") +
                (row.Field.empty() ? std::string() : " (" + ShownName(row.Field) + ")") + " on " +
-               (row.ObjType == ObjTypeRelation || kind == nullptr ? std::string() : std::string(kind->Name) + " ") +
+               (row.ObjType == ObjTypeRelation || kind == nullptr ? std::string()
+                                                                  : std::string(kind->Name) + " ") +
                ShownName(row.Object);
     std::string text = what + " to ";
     if (row.Grantee.Kind == GranteeUser && row.Grantee.Name == "PUBLIC")
         text += "PUBLIC";
     else
-        text += std::string("the ") + (grantee != nullptr && *grantee->Label != '\0' ? grantee->Label : "user") + " " +
+        text += std::string("the ") +
+                (grantee != nullptr && *grantee->Label != '\0' ? grantee->Label : "user") + " " +
                 ShownName(row.Grantee.Name);
     const char* option = row.Letter == MemberLetter ? " with admin option" : " with grant option";
     return text + (row.GrantOption ? option : "") + ", granted by " + ShownName(row.Grantor);
