@@ -55,15 +55,38 @@ void ShowValue(TText3DPanel* panel, const std::string& text)
 }
 
 // What Firebird takes away with a revoke, a line each; a long list ends with how many more.
-std::string CascadeList(const std::vector<TCascadeRow>& rows)
+// 1985 as "1,985".
+std::string WithThousands(std::size_t count)
+{
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+// A list in a message, one item a line: at most a screenful of it, then how many more; the whole
+// list then goes to details, where it scrolls.
+std::string BoundedList(const std::vector<std::string>& items, std::string& details)
 {
     constexpr std::size_t Shown = 15;
     std::string list;
-    for (std::size_t i = 0; i < rows.size() && i < Shown; ++i)
-        list += "\r\n" + DescribeCascade(rows[i]);
-    if (rows.size() > Shown)
-        list += "\r\n... and " + std::to_string(rows.size() - Shown) + " more";
+    for (std::size_t i = 0; i < items.size() && i < Shown; ++i)
+        list += "\r\n" + items[i];
+    if (items.size() > Shown) {
+        list += "\r\n\u2026 and " + WithThousands(items.size() - Shown) + " more";
+        details.clear();
+        for (const std::string& item : items)
+            details += item + "\n";
+    }
     return list;
+}
+
+std::string CascadeList(const std::vector<TCascadeRow>& rows, std::string& details)
+{
+    std::vector<std::string> items;
+    for (const TCascadeRow& row : rows)
+        items.push_back(DescribeCascade(row));
+    return BoundedList(items, details);
 }
 
 // The name a grid row shows.
@@ -223,14 +246,17 @@ void TForm1::LoadAliases()
     const std::string current = QStringToText(cb_alias->currentText());
     cb_alias->clear();
     std::vector<std::string> aliases;
-    const std::string problems = TCatalogReader::LoadAliases(aliases);
+    std::string stamp;
+    const std::string problems = TCatalogReader::LoadAliases(aliases, &stamp);
     for (const std::string& alias : aliases)
         cb_alias->addItem(TextToQString(alias));
     // A new listing keeps the chosen alias while the file still has it; a list box keeps no choice
     // until one is made.
     cb_alias->setCurrentIndex(cb_alias->findText(TextToQString(current), Qt::MatchExactly));
-    if (!problems.empty())
+    // Said once for each state of the file, not at every opening of the list.
+    if (!problems.empty() && stamp != m_aliasFileTold)
         Dialogs().MessageBox(problems, std::string(), mbOK);
+    m_aliasFileTold = stamp;
 }
 
 void TForm1::ClearUsers()
@@ -815,15 +841,10 @@ void TForm1::MakeLike()
                                  (result.Changes == 1 ? " edit makes " : " edits make ") + managed +
                                  " like " + other->DisplayName() +
                                  ". They are pending: see them with Show pending SQL, then apply or reload.";
-    if (!result.Left.empty()) {
-        text += "\r\n\r\nLeft as it is:";
-        const std::size_t shown = std::min<std::size_t>(result.Left.size(), 12);
-        for (std::size_t i = 0; i < shown; ++i)
-            text += "\r\n" + result.Left[i];
-        if (result.Left.size() > shown)
-            text += "\r\n... and " + std::to_string(result.Left.size() - shown) + " more.";
-    }
-    Dialogs().MessageBox(text, "Make like", mbOK);
+    std::string details;
+    if (!result.Left.empty())
+        text += "\r\n\r\nLeft as it is:" + BoundedList(result.Left, details);
+    Dialogs().MessageBox(text, "Make like", mbOK, details);
 }
 
 void TForm1::CompareWith()
@@ -1182,12 +1203,13 @@ void TForm1::Button3D3Click()
         // yes; the apply then checks that it took away exactly that.
         const TPreview preview = writer.Preview(AccList, managed, connected);
         if (!preview.Cascades.empty()) {
+            std::string details;
             const std::string question =
                 "Applying also takes away what " + ShownName(managed.Name) + " passed on. Firebird revokes " +
                 std::to_string(preview.Cascades.size()) +
                 (preview.Cascades.size() == 1 ? " privilege" : " privileges") +
-                " with it:" + CascadeList(preview.Cascades) + "\r\n\r\nApply anyway?";
-            if (Dialogs().MessageBox(question, std::string(), mbNoYes) != mrYes)
+                " with it:" + CascadeList(preview.Cascades, details) + "\r\n\r\nApply anyway?";
+            if (Dialogs().MessageBox(question, std::string(), mbNoYes, details) != mrYes)
                 return;
         }
         result = writer.Apply(AccList, managed, connected, &preview.Cascades);
@@ -1226,18 +1248,21 @@ void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)
                                     ? std::string()
                                     : "Applied " + std::to_string(result.Statements) +
                                           (result.Statements == 1 ? " change" : " changes") + " to " +
-                                          managed.Name + ".";
+                                          ShownName(managed.Name) + ".";
     ShowStatus(applied);
     if (result.Statements > 0 && managed == m_unused) {
         m_unused = TGrantee{};
         RememberChoice();
     }
-    if (!result.Cascaded.empty())
+    if (!result.Cascaded.empty()) {
+        std::string details;
+        const std::string list = CascadeList(result.Cascaded, details);
         Dialogs().MessageBox(applied + " With them Firebird revoked " +
                                  std::to_string(result.Cascaded.size()) +
                                  (result.Cascaded.size() == 1 ? " privilege" : " privileges") + " that " +
-                                 ShownName(managed.Name) + " had passed on:" + CascadeList(result.Cascaded),
-                             std::string(), mbOK);
+                                 ShownName(managed.Name) + " had passed on:" + list,
+                             std::string(), mbOK, details);
+    }
     // Committed: only the changed objects' rows can differ from the list, and they were read back
     // before the commit.
     if (result.Stale.empty()) {
@@ -1245,15 +1270,17 @@ void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)
         AccModel->RecordsChanged();
         return;
     }
-    std::string names;
+    std::vector<std::string> names;
     for (const TAccRec* rec : result.Stale)
-        names += "\r\n" + ShownName(rec->ObjName);
+        names.push_back(ShownName(rec->ObjName));
+    std::string details;
     const std::string question =
         "Another session changed the privileges of these objects since they were loaded, so their edits "
         "were not written:" +
-        names + (result.Written.empty() ? std::string() : "\r\nThe other edits were written.") +
+        BoundedList(names, details) +
+        (result.Written.empty() ? std::string() : "\r\nThe other edits were written.") +
         "\r\n\r\nReload now? Your edits of these objects are then dropped.";
-    if (Dialogs().MessageBox(question, std::string(), mbYesNo) == mrYes) {
+    if (Dialogs().MessageBox(question, std::string(), mbYesNo, details) == mrYes) {
         LoadPrivileges(managed);
         return;
     }

@@ -281,4 +281,6 @@ private:
     // Find as you type: the text typed so far (shown in the caption) and when its last letter came.
     std::string m_findText;
     std::int64_t m_findTypedAt = 0;
+    // The alias file's stamp and report last listed: its problems are told once per change.
+    std::string m_aliasFileTold;
 };

@@ -167,7 +167,7 @@ std::map<std::string, const TCatalogDialect*>& Dialects()
 
 } // namespace
 
-std::string TCatalogReader::LoadAliases(std::vector<std::string>& items)
+std::string TCatalogReader::LoadAliases(std::vector<std::string>& items, std::string* stamp)
 {
     items.clear();
     Dialects().clear();
@@ -176,6 +176,8 @@ std::string TCatalogReader::LoadAliases(std::vector<std::string>& items)
         if (SameTextAscii(alias.Driver, "INTRBASE"))
             items.push_back(alias.Name);
     }
+    if (stamp != nullptr)
+        *stamp = file.Path + "\n" + file.Stamp + "\n" + file.Report();
     return file.Report();
 }
 

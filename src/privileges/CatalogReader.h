@@ -70,7 +70,9 @@ public:
 
     // Aliases of the INTRBASE driver (any letter case), in the session's order, from one read of
     // the alias file. Returns what was wrong with the file, for the user; empty when nothing was.
-    static std::string LoadAliases(std::vector<std::string>& items);
+    // stamp, when given, receives the file's stamp with the report (see TAliasFile::Stamp): equal
+    // while neither the file nor the path read changed.
+    static std::string LoadAliases(std::vector<std::string>& items, std::string* stamp = nullptr);
 
     // The catalog dialect of the alias's server, asked once per alias (until the alias file is read
     // again). Where the server is newer than any known, note says so the first time.

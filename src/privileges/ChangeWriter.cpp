@@ -117,7 +117,8 @@ TObjectKey KeyOf(const TAccRec& rec)
 std::string ObjectLabel(const TAccRec& rec)
 {
     const TObjectKind* kind = FindObjectKind(rec.ObjType);
-    return rec.ObjType == ObjTypeRelation ? rec.ObjName : rec.ObjName + " (" + kind->Name + ")";
+    return rec.ObjType == ObjTypeRelation ? ShownName(rec.ObjName)
+                                          : ShownName(rec.ObjName) + " (" + kind->Name + ")";
 }
 
 // Builds the statements of one object.

@@ -1,5 +1,7 @@
 #include "privileges/GrantScript.h"
 
+#include "privileges/ChangeWriter.h"
+
 #include <ctime>
 #include <map>
 #include <tuple>
@@ -37,14 +39,11 @@ void MembershipStatements(const TAccRec& rec, const std::string& grantee, std::v
     }
 }
 
-// Text from the database or the alias file on a comment line: a line break would end the comment.
-std::string Comment(std::string text)
+// Text from the database or the alias file on a comment line: a line break would end the comment,
+// so it is shown as names are in every comment and message.
+std::string Comment(const std::string& text)
 {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    }
-    return text;
+    return ShownName(text);
 }
 
 std::string HeadText(const TScriptHead& head, const std::string& grantees)

@@ -8,6 +8,7 @@
 #include "engine/session/Session.h"
 #include "privileges/AccessModel.h"
 #include "privileges/Likeness.h"
+#include "service/DBxServc.h"
 #include "support/ServerLogin.h"
 #include "support/ServerUser.h"
 
@@ -111,6 +112,59 @@ protected:
 
     std::string Hint(int col, int row) { return Form->AccModel->Hint(row, col); }
 };
+
+// Names may hold line breaks. The pending SQL, copied and run in isql, runs its statements and
+// nothing a name in its comments holds: not of a table, a grantee, the grantor of a cascade or an
+// object left out because another session changed it.
+TEST_F(Form1ConsequencesTest, PendingSqlRunsOnlyItsStatementsWhateverTheNamesHold)
+{
+    const std::string drop = "\nDROP TABLE T1;";
+    const std::string table = "z" + drop, other = "y" + drop, grantee = "g" + drop, passedTo = "k" + drop;
+    const auto q = [](const std::string& name) { return "\"" + name + "\""; };
+    TTestDatabase& db = MakeDatabase(
+        "H", "CREATE TABLE T1 (ID INTEGER);\nCREATE TABLE " + q(table) + " (ID INTEGER);\nCREATE TABLE " +
+                 q(other) + " (ID INTEGER);\nCOMMIT;\nGRANT SELECT ON " + q(table) + " TO USER " +
+                 q(grantee) + " WITH GRANT OPTION;\nGRANT SELECT ON " + q(other) + " TO USER " + q(grantee) +
+                 ";\nGRANT SELECT ON " + q(table) + " TO USER " + q(passedTo) + " GRANTED BY " + q(grantee) +
+                 ";\n");
+    Open();
+    Connect("H", "SYSDBA");
+    ChooseGrantee(grantee, "user");
+    const int onTable = RowOf(table);
+    const int onOther = RowOf(other);
+
+    // A plain edit, and one whose object another session changes before the SQL is shown.
+    DoubleClick(ColInsert, onTable);
+    DoubleClick(ColSelect, onOther);
+    Aliases.Add("OTHER", db.Path());
+    Prompts->QueueLogin("SYSDBA", "");
+    ExecQuery({"REVOKE SELECT ON " + q(other) + " FROM USER " + q(grantee), "#ALIAS=OTHER"});
+    const std::string plain = PendingSql();
+    EXPECT_NE(plain.find("\n--   y\\nDROP TABLE T1;\n"), std::string::npos) << plain;
+    // And the grant option, which takes what the grantee passed on with it.
+    DoubleClick(ColGrant, onTable);
+    const std::string cascade = PendingSql();
+    EXPECT_NE(
+        cascade.find("-- With this Firebird also revokes what g\\nDROP TABLE T1; passed on:\n--   select on "
+                     "z\\nDROP TABLE T1; to the user k\\nDROP TABLE T1;, granted by g\\nDROP TABLE T1;\n"),
+        std::string::npos)
+        << cascade;
+
+    const auto rows = [](const std::string& user) {
+        return PrivilegeRows("H", user, "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option");
+    };
+    // isql opens the database file only once nothing else here has it open.
+    Form.reset();
+    Session().Close();
+    for (const std::string* sql : {&plain, &cascade}) {
+        SCOPED_TRACE(*sql);
+        ASSERT_NO_THROW(db.RunScript(*sql));
+        EXPECT_NO_THROW(db.RunScript("SELECT COUNT(*) FROM T1;\n")) << "T1 is still there";
+    }
+    Prompts->QueueLogin("SYSDBA", "");
+    EXPECT_EQ(rows(grantee), (Rows{table + " S SYSDBA 0", table + " I SYSDBA 0"}));
+    EXPECT_EQ(rows(passedTo), Rows{});
+}
 
 // Taking US_ANNA's grant option on ORDERS takes six grants of three others with it, at three
 // levels. The pending SQL, the question before apply (default No) and the word after it name

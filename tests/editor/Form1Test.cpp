@@ -11,6 +11,7 @@
 #include "service/TransactionScope.h"
 #include "support/ServerUser.h"
 #include "toolkit/core/BusyCursor.h"
+#include "toolkit/dialogs/QtDialogs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -838,8 +840,9 @@ TEST_F(Form1Test, ApplyThatCannotStartKeepsTheEdits)
               (Rows{"ACCOUNTS S SYSDBA 1", "ACCOUNTS I SYSDBA 0", "ITEMS S ALICE 1", "PROC1 X SYSDBA 0"}));
 }
 
-// What is wrong with the alias file is said, with the file's path, at start and whenever the alias
-// list is opened; the window stays usable, and once the file is mended the list offers its aliases.
+// What is wrong with the alias file is said, with the file's path, at start and once for each
+// change of the file, not at every opening of the list; the window stays usable, and once the file is mended
+// the list offers its aliases.
 TEST_F(Form1Test, AliasFileProblemsAreShownAtStartAndWhenTheListOpens)
 {
     TTestDatabase& db = MakeWindowDatabase("A");
@@ -878,14 +881,26 @@ TEST_F(Form1Test, AliasFileProblemsAreShownAtStartAndWhenTheListOpens)
         Click("lb_alias");
         EXPECT_EQ(form.cb_alias->view()->isVisible(), !c.offered.empty());
         form.cb_alias->hidePopup();
-        ASSERT_EQ(Messages().size(), 3u) << "once more for each opening of the list";
-        EXPECT_EQ(Messages()[2].Text, report);
+        EXPECT_EQ(Messages().size(), 1u) << "the same file's problems are said once, not at every opening";
+        std::size_t said = Messages().size();
+        if (c.path == broken) {
+            // Changed, the file is looked at again: its problems are said once more.
+            std::ofstream(broken, std::ios::app) << "NOT A LINE\n";
+            Click("lb_alias");
+            form.cb_alias->hidePopup();
+            Click("lb_alias");
+            form.cb_alias->hidePopup();
+            ASSERT_EQ(Messages().size(), 2u);
+            EXPECT_EQ(Messages()[1].Text,
+                      report + "\nline 6: it is no section header, KEY=value line or comment");
+            said = 2;
+        }
 
         // Mended: the next opening offers the file's aliases without a word, and A connects.
         setenv("GRANTGRID_ALIASES", sound.c_str(), 1);
         Click("Button3D5");
         form.cb_alias->hidePopup();
-        EXPECT_EQ(Messages().size(), 3u);
+        EXPECT_EQ(Messages().size(), said);
         EXPECT_EQ(Items(form.cb_alias), std::vector<std::string>{"A"});
         ManageJohn();
         EXPECT_EQ(Text(form.lb_user), "SYSDBA");
@@ -1060,6 +1075,51 @@ TEST_F(Form1Test, StaleEditsAreNotWrittenAndTheOthersAre)
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_FALSE(form.AccList.Items(RowAccounts).Sel) << "reloaded";
     EXPECT_EQ(RowsOf("JOHN"), (Rows{"ITEMS S ALICE 1"}));
+}
+
+// Thousands of objects another session changed: the question names a screenful of them and how
+// many more; its details hold every name.
+TEST_F(Form1Test, ALongStaleListIsCutToAScreenfulWithEveryNameInItsDetails)
+{
+    constexpr int Count = 2000;
+    const auto name = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "T%04d", i);
+        return std::string(text);
+    };
+    std::string objects, grants;
+    for (int i = 0; i < Count; ++i) {
+        objects += "CREATE TABLE " + name(i) + " (ID INTEGER);\n";
+        grants += "GRANT SELECT ON " + name(i) + " TO JOHN;\n";
+    }
+    TTestDatabase& db = MakeDatabase("A", objects + "COMMIT;\n" + grants);
+    Aliases.Add("OTHER", db.Path());
+    TForm1& form = Open();
+    Connect("A", "SYSDBA");
+    Choose(form.cb_user, "JOHN");
+    ASSERT_EQ(form.AccModel->RecordCount(), Count);
+    form.SG->SetSelection(ColSelect, 0, ColSelect, Count - 1);
+    Prompts->QueueAnswer(mrYes);
+    Click("Button3D2");
+    ASSERT_FALSE(form.AccList.Items(Count - 1).Sel);
+    // Another session takes every select away first.
+    Prompts->QueueLogin("SYSDBA", "");
+    for (int i = 0; i < Count; ++i)
+        ExecQuery({"revoke select on " + name(i) + " from JOHN", "#ALIAS=OTHER"});
+
+    Prompts->Clear();
+    Prompts->QueueAnswer(mrNo);
+    Click("Button3D3");
+    ASSERT_EQ(Messages().size(), 1u);
+    const TScriptedDialogs::TPrompt question = Messages()[0];
+    const QStringList lines = MessageTextToQString(question.Text).split(QChar(u'\n'));
+    EXPECT_LE(lines.size(), 20) << question.Text;
+    EXPECT_TRUE(lines.contains(QStringLiteral("T0000"))) << question.Text;
+    EXPECT_TRUE(lines.contains(QStringLiteral("\u2026 and 1,985 more"))) << question.Text;
+    const QStringList details = MessageTextToQString(question.Details).split(QChar(u'\n'));
+    for (int i = 0; i < Count; ++i)
+        ASSERT_TRUE(details.contains(QString::fromStdString(name(i)))) << name(i);
+    EXPECT_EQ(RowsOf("JOHN").size(), 0u);
 }
 
 // The keyboard does what the mouse does: moving, extending, switching, selecting all, reloading

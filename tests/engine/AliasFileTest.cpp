@@ -196,6 +196,29 @@ TEST_F(AliasFileTest, MalformedLinesAreLeftOutByNumberAndTheRestKept)
     }
 }
 
+// Editors on Windows start a UTF-8 file with a byte-order mark: it must not cost the first alias.
+TEST_F(AliasFileTest, AByteOrderMarkAtTheStartIsSkipped)
+{
+    Aliases.Write(
+        "\xEF\xBB\xBF[FIRST]\nDRIVER=INTRBASE\nSERVER NAME=/db/first.fdb\n[SECOND]\nDRIVER=INTRBASE\n");
+    const TAliasFile file = ReadAliasFile();
+    EXPECT_EQ(Described(file), (Lines{"FIRST INTRBASE /db/first.fdb", "SECOND INTRBASE "}));
+    EXPECT_TRUE(file.Problems.empty()) << file.Report();
+    EXPECT_EQ(AliasByName("first").ServerName, "/db/first.fdb");
+}
+
+// Without the file no alias exists; the message says which file was looked for.
+TEST_F(AliasFileTest, AMissingFileIsNamedWhenAnAliasIsAskedFor)
+{
+    const std::string path = Dir.File("nowhere/aliases.conf");
+    UseFile(path);
+    const TAliasFile file = ReadAliasFile();
+    EXPECT_TRUE(file.Missing);
+    EXPECT_TRUE(file.Aliases.empty());
+    EXPECT_EQ(InvalidAliasError("DEMO"),
+              "Invalid alias name DEMO\nAlias file " + path + ": it does not exist");
+}
+
 TEST_F(AliasFileTest, BinaryGarbageGivesNoAliasesAndABoundedReport)
 {
     std::string garbage;

@@ -198,7 +198,7 @@ TEST(GrantScript, DefaultRolesInOneStatement)
 TEST(GrantScript, HeadAndCommitAroundTheStatements)
 {
     const TScriptHead head{"A", "host:/db\nDROP TABLE T;", "3.0.11", "SYSDBA", "2024-05-01T12:34:56Z"};
-    const std::string headText = "-- Database: alias A (host:/db DROP TABLE T;)\n"
+    const std::string headText = "-- Database: alias A (host:/db\\nDROP TABLE T;)\n"
                                  "-- Server version: 3.0.11\n";
     const std::string written = "-- Written by SYSDBA at 2024-05-01T12:34:56Z\n"
                                 "-- Run it as an administrator: GRANTED BY names each grantor.\n";
@@ -209,8 +209,8 @@ TEST(GrantScript, HeadAndCommitAroundTheStatements)
               headText + "-- Grantee: USER \"JOHN\"\n" + written +
                   "\nGRANT SELECT ON \"T\" TO USER \"JOHN\" GRANTED BY \"A\";\n\nCOMMIT;\n");
     EXPECT_EQ(GranteeScriptText(head, odd),
-              headText + "-- Grantee: PROCEDURE \"P X\"\n" + written +
-                  "\n-- PROCEDURE \"P X\" holds no privileges in this database.\n\nCOMMIT;\n");
+              headText + "-- Grantee: PROCEDURE \"P\\nX\"\n" + written +
+                  "\n-- PROCEDURE \"P\\nX\" holds no privileges in this database.\n\nCOMMIT;\n");
     const std::string all =
         headText +
         "-- Grantees: every grantee of the database\n"
@@ -219,7 +219,7 @@ TEST(GrantScript, HeadAndCommitAroundTheStatements)
         written;
     EXPECT_EQ(DatabaseScriptText(head, {john, odd}),
               all + "\n-- Grantee: USER \"JOHN\"\nGRANT SELECT ON \"T\" TO USER \"JOHN\" GRANTED BY \"A\";\n"
-                    "\n-- Grantee: PROCEDURE \"P X\"\n\nCOMMIT;\n");
+                    "\n-- Grantee: PROCEDURE \"P\\nX\"\n\nCOMMIT;\n");
     EXPECT_EQ(DatabaseScriptText(head, {}),
               all + "\n-- No grantee holds privileges in this database.\n\nCOMMIT;\n");
 }

@@ -40,11 +40,12 @@ void TScriptedDialogs::Clear()
 }
 
 TModalResult TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
-                                          TMessageButtons buttons)
+                                          TMessageButtons buttons, const std::string& details)
 {
     TPrompt prompt;
     prompt.Kind = pkMessage;
     prompt.Text = text;
+    prompt.Details = details;
     prompt.Caption = caption;
     prompt.Buttons = buttons;
     TModalResult answer = buttons == mbYesNo || buttons == mbNoYes ? mrNo : buttons == mbOK ? mrOk : mrCancel;

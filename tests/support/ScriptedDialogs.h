@@ -27,6 +27,8 @@ public:
         TPromptKind Kind = pkMessage;
         std::string Text; // message text, database name of a login or a new user, error message
         std::string Caption;
+        // A message's details (see TDialogService::MessageBox).
+        std::string Details;
         TMessageButtons Buttons = mbOKCancel;
         std::string UserName; // the user name a login or new-user prompt proposed
         bool Answered = true;
@@ -53,8 +55,8 @@ public:
     int Unanswered() const;
     void Clear();
 
-    TModalResult MessageBox(const std::string& text, const std::string& caption,
-                            TMessageButtons buttons) override;
+    TModalResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
+                            const std::string& details = std::string()) override;
     bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
     bool NewUserPrompt(const std::string& databaseName, std::string& userName, std::string& password,
                        std::string& repeated) override;

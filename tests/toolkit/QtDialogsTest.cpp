@@ -75,6 +75,31 @@ TEST_F(QtDialogsTest, MessageBoxesAnswerWithTheirButtons)
     EXPECT_EQ(shown, QStringLiteral("lock conflict\non table T"));
 }
 
+// A message with a list of thousands keeps the list in its details: the box fits on a 1280x1024
+// screen and the details scroll.
+TEST_F(QtDialogsTest, AMessageWithLongDetailsFitsOnTheScreen)
+{
+    std::string text = "These objects were not written:";
+    for (int i = 0; i < 15; ++i)
+        text += "\r\nOBJECT_" + std::to_string(i);
+    text += "\r\n\u2026 and 1,985 more\r\n\r\nReload now?";
+    std::string details;
+    for (int i = 0; i < 2000; ++i)
+        details += "OBJECT_" + std::to_string(i) + "\n";
+    QString shown;
+    int height = 0;
+    WhenModal([&](QDialog& d) {
+        auto& box = static_cast<QMessageBox&>(d);
+        shown = box.detailedText();
+        height = box.sizeHint().height();
+        Press(d, QMessageBox::No);
+    });
+    EXPECT_EQ(m_dialogs.MessageBox(text, "", mbNoYes, details), mrNo);
+    EXPECT_EQ(shown, QString::fromStdString(details));
+    EXPECT_GT(height, 0);
+    EXPECT_LT(height, 1024);
+}
+
 TEST_F(QtDialogsTest, LoginDialogReturnsWhatWasTyped)
 {
     bool hidden = false;

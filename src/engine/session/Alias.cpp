@@ -76,14 +76,18 @@ std::string TooLarge(long long size)
     return "not read: it is larger than 4 MiB (" + std::to_string(size) + " bytes)";
 }
 
-// The whole file, or false with the reason. A missing file is an empty one. O_NONBLOCK keeps the
-// open of a FIFO from waiting for a writer; only then does fstat tell what was opened.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& problem)
+// The whole file, or false with the reason. A missing file is an empty one and sets missing.
+// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; only then does fstat tell what was
+// opened, and what stamp the file has.
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& problem, bool& missing,
+                   std::string& stamp)
 {
     text.clear();
     const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Fd() < 0) {
-        if (errno == ENOENT)
+        missing = errno == ENOENT;
+        stamp = "error " + std::to_string(errno);
+        if (missing)
             return true;
         problem = "not read: cannot open it: " + ErrnoText();
         return false;
@@ -93,6 +97,9 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& prob
         problem = "not read: cannot examine it: " + ErrnoText();
         return false;
     }
+    stamp = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+            std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+            std::to_string(info.st_mtim.tv_nsec);
     if (!S_ISREG(info.st_mode)) {
         problem = std::string("not read: it is ") + FileKind(info.st_mode) + ", not a regular file";
         return false;
@@ -169,7 +176,8 @@ public:
 
     void Parse(const std::string& text)
     {
-        std::size_t start = 0;
+        // The UTF-8 byte-order mark some editors write first is no part of the first line.
+        std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
         int number = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
@@ -304,7 +312,7 @@ TAliasFile ReadAliasFile()
         return file;
     std::string text;
     std::string problem;
-    if (!ReadWholeFile(file.Path, text, problem)) {
+    if (!ReadWholeFile(file.Path, text, problem, file.Missing, file.Stamp)) {
         file.Problems.push_back(problem);
         file.Read = false;
         return file;
@@ -323,5 +331,7 @@ TAlias AliasByName(const std::string& name)
     std::string message = "Invalid alias name " + name;
     if (!file.Read)
         message += "\n" + file.Report();
+    else if (file.Missing)
+        message += "\nAlias file " + file.Path + ": it does not exist";
     throw EDatabaseError(message);
 }

@@ -24,6 +24,11 @@ struct TAliasFile
     std::vector<std::string> Problems;
     // False when the file is there but was not read; Problems says why.
     bool Read = true;
+    // True when no file is at Path (it then holds no aliases).
+    bool Missing = false;
+    // Tells one state of the file from another (device, inode, size, modification time): the same
+    // stamp is the same file unchanged, so its problems need not be told again.
+    std::string Stamp;
 
     // The path and the problems, one a line, for the user; empty when there are none.
     std::string Report() const;
@@ -35,10 +40,11 @@ constexpr long long MaxAliasFileSize = 4 * 1024 * 1024;
 // $GRANTGRID_ALIASES, else $XDG_CONFIG_HOME/grantgrid/aliases.conf, else
 // ~/.config/grantgrid/aliases.conf.
 std::string AliasFilePath();
-// Read afresh on every call; a missing file holds no aliases. Only a regular file of at most
+// Read afresh on every call; a missing file holds no aliases. A UTF-8 byte-order mark at the start
+// is skipped. Only a regular file of at most
 // MaxAliasFileSize is read: anything else never blocks, and is reported. A malformed line is left
 // out and reported; the keys after a section left out are ignored; a repeated section is left out.
 TAliasFile ReadAliasFile();
 // Alias names are compared without ASCII case; a name that is no alias raises "Invalid alias name X",
-// followed by the file's report when the file was not read.
+// followed by the file's report when the file was not read, or its path when it does not exist.
 TAlias AliasByName(const std::string& name);

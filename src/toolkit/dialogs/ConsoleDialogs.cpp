@@ -1,9 +1,11 @@
 #include "toolkit/dialogs/ConsoleDialogs.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +16,62 @@ std::string Environment(const char* name)
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
 }
+
+// While echo is off, a signal that ends the process first puts the terminal's settings back, then
+// ends it as the signal would have: the shell gets its echo back and sees the same status.
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int EndingSignalCount = sizeof EndingSignals / sizeof EndingSignals[0];
+
+volatile sig_atomic_t QuietFd = -1;
+termios QuietSaved{};
+
+extern "C" void RestoreTerminalAndEnd(int signal)
+{
+    if (QuietFd >= 0)
+        tcsetattr(QuietFd, TCSANOW, &QuietSaved);
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+}
+
+// Echo off for its lifetime, on a terminal whose settings were saved.
+class TEchoOff
+{
+public:
+    TEchoOff(int fd, const termios& saved) : m_fd(fd), m_saved(saved)
+    {
+        QuietSaved = saved;
+        QuietFd = fd;
+        struct sigaction restore = {};
+        restore.sa_handler = RestoreTerminalAndEnd;
+        sigemptyset(&restore.sa_mask);
+        for (int i = 0; i < EndingSignalCount; ++i) {
+            sigaction(EndingSignals[i], nullptr, &m_previous[i]);
+            // A signal ignored before (nohup) stays ignored.
+            if (m_previous[i].sa_handler != SIG_IGN)
+                sigaction(EndingSignals[i], &restore, nullptr);
+        }
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    ~TEchoOff()
+    {
+        tcsetattr(m_fd, TCSAFLUSH, &m_saved);
+        for (int i = 0; i < EndingSignalCount; ++i)
+            sigaction(EndingSignals[i], &m_previous[i], nullptr);
+        QuietFd = -1;
+    }
+    TEchoOff(const TEchoOff&) = delete;
+    TEchoOff& operator=(const TEchoOff&) = delete;
+
+private:
+    int m_fd;
+    termios m_saved;
+    struct sigaction m_previous[EndingSignalCount];
+};
 
 // The terminal of the process, closed when done.
 class TTerminal
@@ -40,11 +98,9 @@ public:
     {
         termios saved{};
         const bool restore = hidden && tcgetattr(m_fd, &saved) == 0;
-        if (restore) {
-            termios quiet = saved;
-            quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-            tcsetattr(m_fd, TCSAFLUSH, &quiet);
-        }
+        std::optional<TEchoOff> quiet;
+        if (restore)
+            quiet.emplace(m_fd, saved);
         line.clear();
         line.reserve(256); // no reallocation leaves pieces of a password behind
         char c = 0;
@@ -58,7 +114,7 @@ public:
         }
         c = 0;
         if (restore) {
-            tcsetattr(m_fd, TCSAFLUSH, &saved);
+            quiet.reset();
             Write("\n");
         }
         return any;
@@ -70,9 +126,12 @@ private:
 
 } // namespace
 
-TModalResult TConsoleDialogs::MessageBox(const std::string& text, const std::string&, TMessageButtons buttons)
+TModalResult TConsoleDialogs::MessageBox(const std::string& text, const std::string&, TMessageButtons buttons,
+                                         const std::string& details)
 {
     std::fprintf(stderr, "grantgrid: %s\n", text.c_str());
+    if (!details.empty())
+        std::fprintf(stderr, "%s\n", details.c_str());
     return buttons == mbOK ? mrOk : buttons == mbYesNo || buttons == mbNoYes ? mrNo : mrCancel;
 }
 

@@ -9,8 +9,8 @@
 class TConsoleDialogs : public TDialogService
 {
 public:
-    TModalResult MessageBox(const std::string& text, const std::string& caption,
-                            TMessageButtons buttons) override;
+    TModalResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
+                            const std::string& details = std::string()) override;
     bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
     bool NewUserPrompt(const std::string& databaseName, std::string& userName, std::string& password,
                        std::string& repeated) override;

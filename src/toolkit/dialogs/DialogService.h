@@ -34,9 +34,11 @@ class TDialogService
 public:
     virtual ~TDialogService() = default;
 
-    // Returns mrOk/mrCancel or mrYes/mrNo by the button set; mrOk for mbOK.
+    // Returns mrOk/mrCancel or mrYes/mrNo by the button set; mrOk for mbOK. details, when given,
+    // is a longer text (a whole list whose head the message shows) that the user may open and
+    // scroll; the box stays the size of its message.
     virtual TModalResult MessageBox(const std::string& text, const std::string& caption,
-                                    TMessageButtons buttons) = 0;
+                                    TMessageButtons buttons, const std::string& details = std::string()) = 0;
     // Asks for a login to databaseName; userName comes in as the proposal and goes out as typed.
     // false when cancelled.
     virtual bool LoginPrompt(const std::string& databaseName, std::string& userName,

@@ -67,10 +67,13 @@ QString TitleOr(const std::string& caption)
 } // namespace
 
 TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& caption,
-                                    TMessageButtons buttons)
+                                    TMessageButtons buttons, const std::string& details)
 {
     QMessageBox box(buttons == mbOK ? QMessageBox::Information : QMessageBox::Question, TitleOr(caption),
                     MessageTextToQString(text), QMessageBox::Ok, QApplication::activeWindow());
+    // Behind "Show Details...", in a text area of its own that scrolls.
+    if (!details.empty())
+        box.setDetailedText(MessageTextToQString(details));
     if (buttons == mbOK) {
         Ask(box);
         return mrOk;

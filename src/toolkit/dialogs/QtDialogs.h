@@ -8,8 +8,8 @@ class QString;
 class TQtDialogs : public TDialogService
 {
 public:
-    TModalResult MessageBox(const std::string& text, const std::string& caption,
-                            TMessageButtons buttons) override;
+    TModalResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
+                            const std::string& details = std::string()) override;
     bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
     bool NewUserPrompt(const std::string& databaseName, std::string& userName, std::string& password,
                        std::string& repeated) override;
