@@ -80,15 +80,21 @@ void TApplication::HandleException(const std::string& message) noexcept
 
 int TApplication::Run()
 {
-    if (m_exiting)
+    if (m_exitPending) {
+        m_exitPending = false;
         return m_exitStatus;
-    return QApplication::exec();
+    }
+    m_running = true;
+    const int status = QApplication::exec();
+    m_running = false;
+    return status;
 }
 
 void TApplication::Exit(int status)
 {
     m_exiting = true;
     m_exitStatus = status;
+    m_exitPending = !m_running;
     QApplication::exit(status);
     QApplication::closeAllWindows();
 }

@@ -63,6 +63,9 @@ private:
     bool m_initialized = false;
     bool m_fontsRegistered = false;
     bool m_exiting = false;
+    // Run's loop is running; an Exit outside it (in a start-up dialog) is kept for the next Run.
+    bool m_running = false;
+    bool m_exitPending = false;
     int m_exitStatus = 0;
     std::string m_title = "GrantGrid";
     std::unique_ptr<TTerminationSignals> m_signals;
