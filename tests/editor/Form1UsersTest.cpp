@@ -58,14 +58,7 @@ protected:
     }
 
     // Whether SEC$USERS lists the name, asked on the window's connection (SYSDBA's).
-    static bool Listed(const std::string& name)
-    {
-        TQuery query;
-        query.SetDatabaseName("S");
-        query.SQL() = {"select count(*) from sec$users where sec$user_name = " + QuoteSqlLiteral(name)};
-        query.Open();
-        return query.Fields(0).AsInteger() > 0;
-    }
+    static bool Listed(const std::string& name) { return ServerListsUser("S", name); }
 
     // No prompt, message, error, menu or caption the dialogs saw holds the text.
     void ExpectNowhere(const std::string& secret) const

@@ -38,14 +38,7 @@ protected:
     void LoginWith(const std::string& password) { Login.Accept("", password); }
 
     // Whether SEC$USERS lists the name, as SYSDBA sees it (connected to S already).
-    static bool Listed(const std::string& name)
-    {
-        TQuery query;
-        query.SetDatabaseName("S");
-        query.SQL() = {"select count(*) from sec$users where sec$user_name = " + QuoteSqlLiteral(name)};
-        query.Open();
-        return query.Fields(0).AsInteger() > 0;
-    }
+    static bool Listed(const std::string& name) { return ServerListsUser("S", name); }
 
     TTestDatabase Database{Dir,
                            "CREATE TABLE T1 (ID INTEGER); CREATE ROLE CLERK; COMMIT;\n"

@@ -1,5 +1,6 @@
 #include "support/ServerUser.h"
 
+#include "engine/data/Query.h"
 #include "engine/text/SqlQuote.h"
 
 #include <random>
@@ -38,4 +39,13 @@ TDroppedAtEnd::~TDroppedAtEnd()
     } catch (...) {
         // Dropped by the test already, or never created.
     }
+}
+
+bool ServerListsUser(const std::string& alias, const std::string& name)
+{
+    TQuery query;
+    query.SetDatabaseName(alias);
+    query.SQL() = {"select count(*) from sec$users where sec$user_name = " + QuoteSqlLiteral(name)};
+    query.Open();
+    return query.Fields(0).AsInteger() > 0;
 }

@@ -40,3 +40,6 @@ private:
     const TTestDatabase& m_database;
     std::string m_name;
 };
+
+// Whether SEC$USERS lists the name, asked on the alias's connection (which must see every user).
+bool ServerListsUser(const std::string& alias, const std::string& name);
