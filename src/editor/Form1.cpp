@@ -222,7 +222,7 @@ void TForm1::ConnectHandlers()
 
     // The pickers open their lists from the keyboard as combo boxes do.
     for (TButton3D* picker : {Button3D5, Button3D7}) {
-        for (const QKeySequence keys : {QKeySequence(Qt::ALT | Qt::Key_Down), QKeySequence(Qt::Key_F4)}) {
+        for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Down), QKeySequence(Qt::Key_F4)}) {
             auto* shortcut = new QShortcut(keys, picker, nullptr, nullptr, Qt::WidgetShortcut);
             connect(shortcut, &QShortcut::activated, picker, &TButton3D::clicked);
         }

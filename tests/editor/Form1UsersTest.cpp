@@ -157,7 +157,8 @@ TEST_F(Form1UsersTest, CreateAndDropThroughTheWindow)
         Prompts->Clear();
         Prompts->QueueMenuChoice(dropItem);
         Prompts->QueueAnswer(answer);
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(4, 4));
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                              form.Button3D7->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(form.Button3D7, &key);
         EXPECT_EQ(LastMenu(), (std::vector<std::string>{"New user on the server...", dropItem}));
         ASSERT_EQ(Messages().size(), 1u) << "nothing held: no offer to revoke";
