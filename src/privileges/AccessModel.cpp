@@ -9,11 +9,9 @@
 TAccessModel::TAccessModel(std::int32_t objType, const TCatalogDialect& dialect, QObject* parent)
     : QAbstractTableModel(parent), m_objType(objType)
 {
-    for (int col = FirstPrivilegeCol; col < GrantOptionCol; ++col) {
-        const char letter = ColToPriv(col, objType);
-        if (letter != NoPriv && dialect.Has(letter))
+    for (const char letter : LettersOf(objType))
+        if (dialect.Has(letter))
             m_letters.push_back(letter);
-    }
 }
 
 void TAccessModel::SetEntries(std::vector<TAccessEntry> entries)

@@ -7,18 +7,6 @@
 
 namespace {
 
-// The grid's letters of a record's kind, in column order, the grant option left out.
-std::vector<char> LettersOf(std::int32_t objType)
-{
-    std::vector<char> letters;
-    for (int col = FirstPrivilegeCol; col < GrantOptionCol; ++col) {
-        const char letter = ColToPriv(col, objType);
-        if (letter != NoPriv)
-            letters.push_back(letter);
-    }
-    return letters;
-}
-
 bool HoldsWhole(const TAccRec& rec, char letter)
 {
     return std::any_of(rec.Grants.begin(), rec.Grants.end(),

@@ -336,3 +336,14 @@ std::string LetterHead(char letter)
         return std::string(1, letter);
     }
 }
+
+std::vector<char> LettersOf(std::int32_t objType)
+{
+    std::vector<char> letters;
+    for (int col = FirstPrivilegeCol; col < GrantOptionCol; ++col) {
+        const char letter = ColToPriv(col, objType);
+        if (letter != NoPriv)
+            letters.push_back(letter);
+    }
+    return letters;
+}

@@ -147,6 +147,8 @@ const TPrivilegeDef* FindPrivilege(char letter, std::int32_t objType);
 const TPrivilegeDef* FindCatalogPrivilege(char catalogLetter, std::int32_t objType);
 // The grid's letter of a column on a record of this kind; the blank where the column shows none.
 char ColToPriv(std::int32_t col, std::int32_t objType);
+// The grid's letters of a kind, in column order, the grant option left out.
+std::vector<char> LettersOf(std::int32_t objType);
 // The head of the letter's column as the grid shows it: "S", "Us", "Mb", "Cr"...
 std::string LetterHead(char letter);
 // The record's flag and grantor of a grid letter S, I, U, D, R or X, whatever the object's type;
