@@ -7,7 +7,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
+  build-essential dpkg-dev cmake pkg-config clang-format
   googletest libgtest-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   qt6-base-dev libgl-dev fonts-wine fonts-dejavu-core fonts-droid-fallback

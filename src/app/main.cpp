@@ -94,9 +94,12 @@ int main(int argc, char** argv)
         const bool asked = !line.Alias.empty();
         const std::string alias = asked ? line.Alias : ReadSetting("LastAlias");
         const std::optional<TGrantee> grantee = asked ? line.Grantee : LastGrantee();
-        if (!alias.empty() && !form.StartWith(alias, grantee) && asked) {
-            std::cerr << "grantgrid: no alias " << alias << " of the INTRBASE driver\n";
-            return WrongCommandLine;
+        if (asked) {
+            if (!OpenAskedAlias(form, alias, grantee))
+                return WrongCommandLine;
+        } else if (!alias.empty()) {
+            // The last alias chosen may be gone since: the window opens without it.
+            form.StartWith(alias, grantee);
         }
         status = Application().Run();
     }

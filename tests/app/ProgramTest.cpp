@@ -91,6 +91,23 @@ TEST_F(ProgramTest, PrintedGrantsRecreateTheGranteeElsewhere)
     EXPECT_NE(output.find("grantgrid: Invalid alias name NOWHERE"), std::string::npos) << output;
 }
 
+// Without ISC_PASSWORD and without a terminal to ask on, the message says what would do.
+TEST_F(ProgramTest, PrintGrantsWithoutPasswordOrTerminalSaysWhatIsNeeded)
+{
+    MakeDatabase("A", "CREATE TABLE T (ID INTEGER);\n");
+    // setsid: a session of its own, with no controlling terminal.
+    std::string output;
+    EXPECT_EQ(
+        RunCommand({"setsid", "-w", GRANTGRID_PROGRAM, "--print-grants", "--alias", "A", "--user", "JOHN"},
+                   {"ISC_USER=SYSDBA", "ISC_PASSWORD=", "XDG_CONFIG_HOME=" + Dir.File("config")}, output),
+        1);
+    EXPECT_NE(
+        output.find("grantgrid: no password for A: set ISC_PASSWORD, or run grantgrid on a terminal to be "
+                    "asked for it\n"),
+        std::string::npos)
+        << output;
+}
+
 // A user and a role of one name are two grantees: each option prints the one of its kind.
 TEST_F(ProgramTest, PrintsTheGranteeOfTheKindAsked)
 {

@@ -12,6 +12,7 @@
 #include "privileges/AccModel.h"
 #include "privileges/ChangeWriter.h"
 #include "support/DatabaseTest.h"
+#include "support/ListeningProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ServerLogin.h"
 #include "toolkit/core/Application.h"
@@ -25,7 +26,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -44,16 +44,10 @@ std::string TablesScript()
     return script;
 }
 
-// The server process, as its guardian writes it down each time it starts it; null while there is
-// none.
+// The server process: the one listening on the server's port; null while there is none.
 pid_t ServerPid()
 {
-    pid_t server = 0;
-    std::ifstream("/run/firebird3.0/firebird.pid") >> server;
-    std::string command;
-    if (server > 0)
-        std::ifstream("/proc/" + std::to_string(server) + "/comm") >> command;
-    return command == "firebird" ? server : 0;
+    return ListeningProcess("127.0.0.1", 3050);
 }
 
 bool ServerAnswers()
@@ -161,7 +155,7 @@ TEST_F(FaultTest, KilledServerLeavesNoPartialApply)
         const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(full) *
                            std::uniform_real_distribution<double>(0.0, 1.1)(random);
         const pid_t server = ServerPid();
-        ASSERT_GT(server, 0) << "run " << run << ": the guardian names no running server";
+        ASSERT_GT(server, 0) << "run " << run << ": nothing listens on 127.0.0.1:3050";
         std::thread killer([delay, server] {
             std::this_thread::sleep_for(delay);
             kill(server, SIGKILL);

@@ -1,5 +1,6 @@
 #include "engine/session/Session.h"
 #include "engine/data/Query.h"
+#include "engine/session/Alias.h"
 #include "engine/session/DBEngineError.h"
 #include "support/DatabaseTest.h"
 
@@ -8,6 +9,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +74,47 @@ TEST_F(SessionTest, DatabaseObjectsAreMadeOnlyForAliasesAndListedOnce)
     Session().Close();
     EXPECT_EQ(Session().DatabaseCount(), 0);
     EXPECT_EQ(Session().FindDatabase("main"), nullptr);
+}
+
+// An embedded path that is there but cannot be a database is refused before the login is asked,
+// with the path and what it is: the engine would wait on a FIFO for ever.
+TEST_F(SessionTest, EmbeddedPathThatIsNoFileIsRefusedBeforeTheLogin)
+{
+    const std::string fifo = Dir.File("pipe.fdb");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(Dir.File("folder.fdb"));
+    struct Case
+    {
+        std::string path;
+        std::string what;
+    };
+    const Case cases[] = {
+        {fifo, "a FIFO"},
+        {Dir.File("folder.fdb"), "a directory"},
+        {"/dev/null", "a character device"},
+    };
+    for (const Case& c : cases) {
+        Aliases.Write("");
+        Aliases.Add("ODD", c.path);
+        Login.Accept();
+        EXPECT_EQ(ErrorOf([] { Session().OpenDatabase("ODD")->Open(); }),
+                  "Cannot connect to database 'ODD': " + c.path + " is " + c.what + ", not a database file");
+        EXPECT_TRUE(Login.Requests().empty()) << c.path;
+        Session().Close();
+    }
+}
+
+// Only the engine's own paths are checked here; a server's paths are the server's.
+TEST_F(SessionTest, EmbeddedPathIsTheServerNameWithoutAHost)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/var/db/a.fdb", "/var/db/a.fdb"}, {"/var/db/a:b.fdb", "/var/db/a:b.fdb"},
+        {"./a:b.fdb", "./a:b.fdb"},         {"a.fdb", "a.fdb"},
+        {"127.0.0.1:/var/db/a.fdb", ""},    {"db.example.org/3051:/var/db/a.fdb", ""},
+        {"localhost:employee", ""},         {"inet://127.0.0.1/var/db/a.fdb", ""},
+    };
+    for (const auto& [serverName, path] : cases)
+        EXPECT_EQ(EmbeddedPath(serverName), path) << serverName;
 }
 
 TEST_F(SessionTest, LoginIsAskedOnFirstUseAndKeepsOnlyTheUser)

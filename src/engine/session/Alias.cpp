@@ -335,3 +335,32 @@ TAlias AliasByName(const std::string& name)
         message += "\nAlias file " + file.Path + ": it does not exist";
     throw EDatabaseError(message);
 }
+
+std::string EmbeddedPath(const std::string& serverName)
+{
+    if (serverName.find("://") != std::string::npos)
+        return std::string();
+    // "host:path" and "host/port:path" go through a server; "/data/a:b.fdb" and "./a:b" are files.
+    const auto colon = serverName.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return serverName;
+    const std::string head = serverName.substr(0, colon);
+    const bool host = head[0] != '/' && head[0] != '.' && head.find('/') == head.rfind('/');
+    return host ? std::string() : serverName;
+}
+
+std::string NotADatabaseFile(const std::string& path)
+{
+    struct stat info = {};
+    // Follows links: a link to a database file is a database file. What is not there is the
+    // engine's to report (or a name of its own databases.conf).
+    if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return std::string();
+    const char* what = S_ISDIR(info.st_mode)    ? "a directory"
+                       : S_ISFIFO(info.st_mode) ? "a FIFO"
+                       : S_ISCHR(info.st_mode)  ? "a character device"
+                       : S_ISBLK(info.st_mode)  ? "a block device"
+                       : S_ISSOCK(info.st_mode) ? "a socket"
+                                                : "not a regular file";
+    return path + " is " + what + ", not a database file";
+}

@@ -48,3 +48,11 @@ TAliasFile ReadAliasFile();
 // Alias names are compared without ASCII case; a name that is no alias raises "Invalid alias name X",
 // followed by the file's report when the file was not read, or its path when it does not exist.
 TAlias AliasByName(const std::string& name);
+
+// The file that serverName opens in the embedded engine; empty when serverName goes through a
+// server ("host:path", "host/port:path", "inet://host/path"), whose paths are the server's and
+// cannot be checked here.
+std::string EmbeddedPath(const std::string& serverName);
+// Why path, when it is there, cannot be an embedded database (a FIFO, a directory, a device);
+// empty when the engine may try it. A FIFO would block the engine's first read for ever.
+std::string NotADatabaseFile(const std::string& path);

@@ -110,6 +110,10 @@ void TDatabase::Attach(TFbAttachment& attachment)
         throw EDatabaseError("Cannot connect to database '" + m_name + "': driver " + alias.Driver +
                              " is not supported");
 
+    // Refused before the login is asked: the engine would block on a FIFO's read for ever.
+    if (const std::string why = NotADatabaseFile(EmbeddedPath(alias.ServerName)); !why.empty())
+        throw EDatabaseError("Cannot connect to database '" + m_name + "': " + why);
+
     // A character set that cannot be converted fails before the login is asked.
     auto codec = std::make_shared<const TTextCodec>(alias.Charset);
 

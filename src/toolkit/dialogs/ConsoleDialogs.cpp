@@ -145,8 +145,14 @@ bool TConsoleDialogs::LoginPrompt(const std::string& databaseName, std::string& 
     if (!password.empty())
         return true;
     TTerminal terminal;
-    if (!terminal.Open())
+    if (!terminal.Open()) {
+        // Run from a script or a desktop: nobody could type the password.
+        std::fprintf(stderr,
+                     "grantgrid: no password for %s: set ISC_PASSWORD, or run grantgrid on a terminal to be "
+                     "asked for it\n",
+                     databaseName.c_str());
         return false;
+    }
     std::string line;
     if (user.empty()) {
         terminal.Write("User name for " + databaseName + " [" + userName + "]: ");
