@@ -1,9 +1,36 @@
 #include "privileges/DesiredState.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace {
+
+// A desired state is a script of statements: far below this.
+constexpr off_t MaxFileSize = 64 * 1024 * 1024;
+
+std::string ReadText(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        throw std::runtime_error(path + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        throw std::runtime_error(path + ": not a regular file");
+    if (info.st_size > MaxFileSize)
+        throw std::runtime_error(path + ": larger than 64 MiB, no desired state");
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        throw std::runtime_error(path + ": cannot be read");
+    return text.str();
+}
 
 struct TToken
 {
@@ -480,4 +507,9 @@ std::vector<TDesiredGrant> ParseDesiredState(const std::string& text)
     if (begin < tokens.size())
         throw EDesiredStateError(tokens[begin].Line, "the statement does not end with ';'");
     return grants;
+}
+
+std::string ReadDesiredStateFile(const std::string& path)
+{
+    return ReadText(path);
 }

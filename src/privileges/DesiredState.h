@@ -53,3 +53,6 @@ private:
 // EDesiredStateError naming the line of the first such statement: a file only half understood
 // is no desired state. A default role yields its membership's row as well, as the catalog holds it.
 std::vector<TDesiredGrant> ParseDesiredState(const std::string& text);
+// The text of a desired state file: a regular file of at most 64 MiB; std::runtime_error naming
+// the file otherwise.
+std::string ReadDesiredStateFile(const std::string& path);

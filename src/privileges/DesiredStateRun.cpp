@@ -10,7 +10,6 @@
 #include <fnmatch.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,34 +17,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 extern char** environ;
 
 namespace {
-
-// A desired state is a script of statements: far below this.
-constexpr off_t MaxFileSize = 64 * 1024 * 1024;
-
-std::string ReadFile(const std::string& path)
-{
-    struct stat info
-    {
-    };
-    if (::stat(path.c_str(), &info) != 0)
-        throw std::runtime_error(path + ": " + std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        throw std::runtime_error(path + ": not a regular file");
-    if (info.st_size > MaxFileSize)
-        throw std::runtime_error(path + ": larger than 64 MiB, no desired state");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        throw std::runtime_error(path + ": cannot be read");
-    return text.str();
-}
 
 std::string Changes(std::size_t count)
 {
@@ -241,7 +216,7 @@ int RunDesiredState(const TDesiredRun& run, std::ostream& out, std::ostream& err
 {
     std::vector<TDesiredGrant> grants;
     try {
-        grants = ParseDesiredState(ReadFile(run.File));
+        grants = ParseDesiredState(ReadDesiredStateFile(run.File));
     } catch (const EDesiredStateError& e) {
         err << "grantgrid: " << run.File << ": " << e.what() << "; nothing was "
             << (run.Apply ? "applied" : "planned") << "\n";
