@@ -150,6 +150,11 @@ int RunMany(const TDesiredRun& run, const std::vector<std::string>& aliases, std
             err << "grantgrid: no login: nothing was done\n";
             return FailedStatus;
         }
+        // A process given no password would ask on the terminal, several at once.
+        if (password.empty()) {
+            err << "grantgrid: an empty password: nothing was done\n";
+            return FailedStatus;
+        }
     }
     std::vector<std::string> env = ChildEnvironment(user, password);
     std::fill(password.begin(), password.end(), '\0');
