@@ -4,10 +4,12 @@
 #include "support/Command.h"
 #include "support/DatabaseTest.h"
 #include "support/PrivilegeRows.h"
+#include "support/ServerLogin.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,38 @@ TEST_F(DesiredStateProgramTest, WrongCommandLines)
         EXPECT_EQ(Run(c.args, output), 2) << c.says;
         EXPECT_NE(output.find(c.says), std::string::npos) << output;
     }
+}
+
+// Over the server, where the password is checked: each database's process logs in with the login
+// the program was given, and a wrong one writes nothing anywhere.
+TEST_F(DesiredStateProgramTest, ManyDatabasesOnTheServerShareTheLogin)
+{
+    TTestDatabase one(Dir, Objects, TTestDatabase::OnServer, "one.fdb");
+    TTestDatabase two(Dir, Objects, TTestDatabase::OnServer, "two.fdb");
+    Aliases.Add("S_ONE", one.ConnectionString());
+    Aliases.Add("S_TWO", two.ConnectionString());
+    const std::string file = Dir.File("desired.sql");
+    std::ofstream(file) << "GRANT SELECT ON T TO USER JOHN GRANTED BY SYSDBA;\n";
+    const auto run = [&](const std::string& password, std::string& output) {
+        return RunCommand(
+            {GRANTGRID_PROGRAM, "--apply", file, "--aliases-matching", "s_*"},
+            {"ISC_USER=SYSDBA", "ISC_PASSWORD=" + password, "XDG_CONFIG_HOME=" + Dir.File("config")}, output);
+    };
+    std::string output;
+    EXPECT_EQ(run(SysdbaPassword() + "wrong", output), 1) << output;
+    EXPECT_NE(output.find("S_ONE: failed: "), std::string::npos) << output;
+    EXPECT_NE(output.find("S_TWO: failed: "), std::string::npos) << output;
+    EXPECT_EQ(output.find(SysdbaPassword()), std::string::npos) << "no password is shown";
+
+    EXPECT_EQ(run(SysdbaPassword(), output), 0) << output;
+    EXPECT_NE(output.find("S_ONE: 1 change applied\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("S_TWO: 1 change applied\n"), std::string::npos) << output;
+    Login.Accept("", SysdbaPassword());
+    Login.Accept("", SysdbaPassword());
+    for (const char* alias : {"S_ONE", "S_TWO"})
+        EXPECT_EQ(PrivilegeRows(alias, "JOHN", "rdb$relation_name rdb$privilege rdb$grantor"),
+                  std::set<std::string>{"T S SYSDBA"})
+            << alias;
 }
 
 } // namespace
