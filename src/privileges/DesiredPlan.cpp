@@ -59,7 +59,6 @@ public:
     TGroupPlanner(const TGroupKey& key, const std::string& connected, bool nameGrantor)
     {
         const auto& [grantee, kind, objType, object, letter, grantor] = key;
-        m_objType = objType;
         m_object = ObjectClause(objType, object);
         m_grantee = TGrantee{grantee, kind}.SqlClause();
         m_grantor = nameGrantor || grantor != connected ? grantor : std::string();
@@ -163,7 +162,6 @@ public:
     }
 
 private:
-    std::int32_t m_objType = ObjTypeRelation;
     std::string m_object;
     std::string m_grantee;
     std::string m_grantor;
@@ -409,7 +407,17 @@ TDesiredPlan TDesiredStateWriter::Run(const std::vector<TDesiredGrant>& grants,
         const std::vector<std::string> planned = plan.Statements;
         try {
             TTransactionScope trial(m_alias);
-            converge();
+            const std::vector<std::string> left = converge();
+            if (!left.empty())
+                plan.Notes.push_back(
+                    "Tried in a transaction rolled back, the server did not make these, so an "
+                    "apply would fail: " +
+                    Flattened([&] {
+                        std::string text;
+                        for (const std::string& statement : left)
+                            text += (text.empty() ? "" : "; ") + statement;
+                        return text;
+                    }()));
         } catch (const std::exception& e) {
             plan.Statements = planned;
             plan.Cascades.clear();
