@@ -131,9 +131,18 @@ TEST_F(DesiredStateProgramTest, NamesWhoLosesEverythingAndWhatGoesWithARevoke)
     EXPECT_NE(output.find("REVOKE \"R_SALES\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\";\n"),
               std::string::npos)
         << output;
-    // What the owner holds on its objects is never planned away.
+    // What the owner holds on its objects is never planned away, nor planned from a script that holds it.
     EXPECT_EQ(output.find("\"SYSDBA\" GRANTED"), std::string::npos) << output;
     EXPECT_EQ(output.find("FROM USER \"SYSDBA\""), std::string::npos) << output;
+    std::string owner;
+    ASSERT_EQ(Run({"--print-grants", "--alias", "A", "--user", "SYSDBA"}, owner), 0) << owner;
+    EXPECT_NE(owner.find("GRANT SELECT ON \"T\" TO USER \"SYSDBA\" WITH GRANT OPTION GRANTED BY \"SYSDBA\";"),
+              std::string::npos)
+        << owner;
+    const std::string ownerFile = Dir.File("sysdba.sql");
+    std::ofstream(ownerFile) << owner;
+    EXPECT_EQ(Run({"--plan", ownerFile, "--alias", "A", "--user", "SYSDBA"}, output), 0) << output;
+    EXPECT_NE(output.find("\nA: in step\n"), std::string::npos) << output;
 }
 
 // A file with a line the program cannot read applies nothing and names the line.
