@@ -351,11 +351,12 @@ TDesiredPlan TDesiredStateWriter::Run(const std::vector<TDesiredGrant>& grants,
     plan.Notes = resolved.Notes;
 
     TPrivilegeState before;
+    std::set<TGranteeKey> covered;
     const auto cover = [&] {
         std::set<TGranteeKey> holders;
         for (const auto& entry : before)
             holders.insert({std::get<0>(entry.first), std::get<1>(entry.first)});
-        std::set<TGranteeKey> covered;
+        covered.clear();
         if (!only.empty()) {
             for (const TGrantee& grantee : only)
                 covered.insert({grantee.Name, grantee.Kind});
@@ -372,8 +373,7 @@ TDesiredPlan TDesiredStateWriter::Run(const std::vector<TDesiredGrant>& grants,
         }
     };
     const auto isCovered = [&](const TStateKey& key) {
-        return std::find(plan.Covered.begin(), plan.Covered.end(),
-                         TGrantee{std::get<0>(key), std::get<1>(key)}) != plan.Covered.end();
+        return covered.count({std::get<0>(key), std::get<1>(key)}) != 0;
     };
     // Runs rounds until the rows are the file's; returns what still differs.
     const auto converge = [&]() {
