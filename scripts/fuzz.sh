@@ -20,7 +20,7 @@ fi
 bash scripts/install-deps.sh --fuzz
 
 build="${GRANTGRID_FUZZ_BUILD_DIR:-$here/build-fuzz}"
-targets=(fuzz_alias_file fuzz_query_script fuzz_sql_params fuzz_display_format)
+targets=(fuzz_alias_file fuzz_query_script fuzz_sql_params fuzz_display_format fuzz_desired_state)
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGRANTGRID_FUZZ=ON -DGRANTGRID_BUILD_TESTS=OFF -DGRANTGRID_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"

@@ -6,6 +6,7 @@
 #include "editor/Settings.h"
 #include "editor/StartUp.h"
 #include "engine/session/Session.h"
+#include "privileges/DesiredStateRun.h"
 #include "privileges/PrintGrants.h"
 #include "privileges/TypedName.h"
 #include "toolkit/core/Application.h"
@@ -44,6 +45,23 @@ int RunWithoutWindow(const TCommandLine& line)
         InstallLoginPrompt();
         const int status = line.AllGrantees ? PrintAllGrants(line.Alias, std::cout, std::cerr)
                                             : PrintGrants(line.Alias, *line.Grantee, std::cout, std::cerr);
+        Session().Close();
+        return status;
+    }
+    case TCommandLine::caDesiredState: {
+        SetDialogs(std::make_unique<TConsoleDialogs>());
+        InstallLoginPrompt();
+        TDesiredRun run;
+        run.File = line.DesiredFile;
+        run.Aliases = line.Aliases;
+        run.AliasPattern = line.AliasPattern;
+        run.Grantees = line.Grantees;
+        run.Apply = line.Apply;
+        run.Jobs = line.Jobs;
+        run.AskLogin = [](const std::string& databases, std::string& user, std::string& password) {
+            return Dialogs().LoginPrompt(databases, user, password);
+        };
+        const int status = RunDesiredState(run, std::cout, std::cerr);
         Session().Close();
         return status;
     }

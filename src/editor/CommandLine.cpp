@@ -2,6 +2,8 @@
 
 #include "privileges/TypedName.h"
 
+#include <cstdlib>
+
 namespace {
 
 const char* const GranteeOptions = "--user, --role or --grantee";
@@ -9,7 +11,8 @@ const char* const GranteeOptions = "--user, --role or --grantee";
 bool TakesValue(const std::string& option)
 {
     return option == "--alias" || option == "--aliases" || option == "--user" || option == "--role" ||
-           option == "--grantee";
+           option == "--grantee" || option == "--plan" || option == "--apply" ||
+           option == "--aliases-matching" || option == "--jobs";
 }
 
 // "user, role, procedure, ...": the kinds --grantee takes.
@@ -66,6 +69,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
     bool version = false;
     bool print = false;
     bool all = false;
+    bool dryRun = false;
+    bool jobsGiven = false;
+    std::string desiredOption;
     std::string granteeOption;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string option = args[i];
@@ -87,16 +93,34 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
                 return Failed("option " + option + " needs a value");
             if (option == "--alias") {
                 line.Alias = value;
+                line.Aliases.push_back(value);
             } else if (option == "--aliases") {
                 line.AliasFile = value;
+            } else if (option == "--plan" || option == "--apply") {
+                if (!desiredOption.empty())
+                    return Failed("only one of --plan and --apply may be given");
+                desiredOption = option;
+                line.DesiredFile = value;
+                line.Apply = option == "--apply";
+            } else if (option == "--aliases-matching") {
+                line.AliasPattern = value;
+            } else if (option == "--jobs") {
+                char* end = nullptr;
+                const long jobs = std::strtol(value.c_str(), &end, 10);
+                if (*end != '\0' || jobs < 1 || jobs > 64)
+                    return Failed("option --jobs takes a number from 1 to 64");
+                line.Jobs = static_cast<int>(jobs);
+                jobsGiven = true;
             } else {
-                if (!granteeOption.empty())
-                    return Failed(std::string("only one of ") + GranteeOptions + " may be given");
                 std::string error;
-                line.Grantee = GranteeOf(option, value, error);
-                if (!line.Grantee)
+                const std::optional<TGrantee> grantee = GranteeOf(option, value, error);
+                if (!grantee)
                     return Failed(error);
-                granteeOption = option;
+                if (!line.Grantee)
+                    line.Grantee = grantee;
+                line.Grantees.push_back(*grantee);
+                if (granteeOption.empty())
+                    granteeOption = option;
             }
         } else if (inlineValue) {
             return Failed("option " + option + " takes no value");
@@ -108,15 +132,34 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
             print = true;
         } else if (option == "--all") {
             all = true;
+        } else if (option == "--dry-run") {
+            dryRun = true;
         } else {
             return Failed((option.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + option);
         }
+    }
+    const bool many = line.Aliases.size() > 1 || !line.AliasPattern.empty();
+    if (!help && !version && desiredOption.empty()) {
+        if (line.Grantees.size() > 1)
+            return Failed(std::string("only one of ") + GranteeOptions + " may be given");
+        if (many || jobsGiven || dryRun)
+            return Failed(!line.AliasPattern.empty() ? "--aliases-matching needs --plan or --apply"
+                          : many                     ? "--alias more than once needs --plan or --apply"
+                          : jobsGiven                ? "--jobs needs --plan or --apply"
+                                                     : "--dry-run needs --apply");
     }
     if (help)
         line.Action = TCommandLine::caHelp;
     else if (version)
         line.Action = TCommandLine::caVersion;
-    else if (all && !print)
+    else if (!desiredOption.empty()) {
+        if (print || all)
+            return Failed(desiredOption + " takes neither --print-grants nor --all");
+        if (line.Aliases.empty() && line.AliasPattern.empty())
+            return Failed(desiredOption + " needs --alias or --aliases-matching");
+        line.Action = TCommandLine::caDesiredState;
+        line.Apply = line.Apply && !dryRun;
+    } else if (all && !print)
         return Failed("--all needs --print-grants");
     else if (print) {
         if (all && line.Grantee)
@@ -153,8 +196,23 @@ std::string Usage()
            "  --all             with --print-grants, instead of a grantee: the script of every\n"
            "                    grantee of the database, less what owners hold on their own\n"
            "                    objects (it comes with the objects)\n"
+           "  --plan FILE       print the REVOKE and GRANT statements that make the privileges\n"
+           "                    on --alias equal to FILE (a script as --print-grants writes\n"
+           "                    it), what the revokes take from others with them, and a line\n"
+           "                    per database; of the grantees given with --user, --role or\n"
+           "                    --grantee (any number), else of every grantee FILE or the\n"
+           "                    database names: one the database holds and FILE lacks loses\n"
+           "                    every privilege. Exit status 0 in step, 3 when they differ\n"
+           "  --apply FILE      the same plan, written in one transaction per database and\n"
+           "                    read back before the commit; --dry-run only plans\n"
+           "  --alias NAME      (with --plan, --apply) more than once for several databases\n"
+           "  --aliases-matching PATTERN\n"
+           "                    (with --plan, --apply) every alias whose name matches PATTERN\n"
+           "                    ('PROD_*'), any letter case\n"
+           "  --jobs N          databases planned or applied at once, each by a process of\n"
+           "                    its own (default 4); one failing leaves the others as made\n"
            "  --help            show this text and stop\n"
            "  --version         show the version and stop\n"
            "\n"
-           "Exit status: 0 done, 1 failed, 2 a wrong command line.\n";
+           "Exit status: 0 done, 1 failed, 2 a wrong command line; 3 --plan found differences.\n";
 }

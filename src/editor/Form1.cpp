@@ -396,6 +396,8 @@ void TForm1::FormCreate()
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &TForm1::WhoHasAccess);
     m_makeLike = command(QStringLiteral("Make like..."), QKeySequence(), &TForm1::MakeLike);
     m_compareWith = command(QStringLiteral("Compare with..."), QKeySequence(), &TForm1::CompareWith);
+    m_loadDesired =
+        command(QStringLiteral("Load desired state..."), QKeySequence(), &TForm1::LoadDesiredState);
     m_grantSelection = command(QStringLiteral("Grant selection"), QKeySequence(), &TForm1::Button3D1Click);
     m_revokeSelection = command(QStringLiteral("Revoke selection"), QKeySequence(), &TForm1::Button3D2Click);
     m_reload = command(QStringLiteral("Reload"), QKeySequence(Qt::Key_F5), &TForm1::Button3D4Click);
@@ -676,13 +678,13 @@ bool TForm1::FindObject(const std::string& text, bool forward)
 QList<QAction*> TForm1::GridMenu()
 {
     const bool loaded = m_loaded && !GetAlias().empty();
-    for (QAction* action : {m_pendingSql, m_copyGrants, m_makeLike, m_compareWith, m_grantSelection,
-                            m_revokeSelection, m_reload, m_apply})
+    for (QAction* action : {m_pendingSql, m_copyGrants, m_makeLike, m_compareWith, m_loadDesired,
+                            m_grantSelection, m_revokeSelection, m_reload, m_apply})
         action->setEnabled(loaded);
     m_whoHasAccess->setEnabled(loaded && AccModel->HasRecord(m_menuRow));
-    QList<QAction*> menu = {m_pendingSql,    m_copyGrants,    m_whoHasAccess,   m_makeLike,
-                            m_compareWith,   m_separators[0], m_grantSelection, m_revokeSelection,
-                            m_separators[1], m_reload,        m_apply};
+    QList<QAction*> menu = {m_pendingSql,      m_copyGrants,    m_whoHasAccess,  m_makeLike,
+                            m_compareWith,     m_loadDesired,   m_separators[0], m_grantSelection,
+                            m_revokeSelection, m_separators[1], m_reload,        m_apply};
     // An administrator may revoke another grantor's grant of the cell in that grantor's name.
     delete m_cellActions;
     m_cellActions = new QObject(this);
@@ -703,9 +705,11 @@ QList<QAction*> TForm1::GridMenu()
     if (!revokes.isEmpty()) {
         auto* line = new QAction(m_cellActions);
         line->setSeparator(true);
-        menu.insert(8, line);
+        // After "Revoke selection".
+        const int at = static_cast<int>(menu.indexOf(m_revokeSelection)) + 1;
+        menu.insert(at, line);
         for (int i = 0; i < revokes.size(); ++i)
-            menu.insert(9 + i, revokes[i]);
+            menu.insert(at + 1 + i, revokes[i]);
     }
     return menu;
 }

@@ -149,6 +149,10 @@ public:
     void MakeLike();
     // "Compare with...": the managed grantee and another side by side, in a view beside the window.
     void CompareWith();
+    // "Load desired state...": asks for a desired state file (a grant script, as --plan reads it)
+    // and makes its grants to the managed grantee pending edits, as Make like does
+    // (Form1DesiredState.cpp).
+    void LoadDesiredState();
     TCompareView* CompareView = nullptr;
     // Finds the next (or previous) object whose name holds the text, from the current row on;
     // false when none does.
@@ -245,6 +249,7 @@ private:
     QAction* m_whoHasAccess = nullptr;
     QAction* m_makeLike = nullptr;
     QAction* m_compareWith = nullptr;
+    QAction* m_loadDesired = nullptr;
     // Asks for another grantee of the database, by name or KIND:NAME; none when cancelled or
     // when the answer names none (the error said).
     std::optional<TGrantee> AskOtherGrantee(const std::string& caption, const std::string& prompt);

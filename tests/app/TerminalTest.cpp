@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -111,6 +112,43 @@ TEST_F(TerminalTest, CtrlCAtThePasswordPromptLeavesTheTerminalEchoing)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)
         << "ended by the signal, as the shell expects of Ctrl+C; status " << status;
     EXPECT_TRUE(Echoes()) << "echo is back on";
+}
+
+// Several databases: the password is asked once, without echo, and every database's process logs
+// in with it.
+TEST_F(TerminalTest, ThePasswordOfSeveralDatabasesIsAskedOnce)
+{
+    MakeDatabase("A", "CREATE TABLE T (ID INTEGER);\nCOMMIT;\n");
+    MakeDatabase("B", "CREATE TABLE T (ID INTEGER);\nCOMMIT;\n");
+    const std::string file = Dir.File("desired.sql");
+    FILE* out = std::fopen(file.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("GRANT SELECT ON T TO USER JOHN;\n", out);
+    std::fclose(out);
+    Start({"--plan", file, "--alias", "A", "--alias", "B"});
+    const std::string prompt = ReadUntil("Password for SYSDBA on 2 databases: ");
+    ASSERT_NE(prompt.find("Password for SYSDBA on 2 databases: "), std::string::npos) << prompt;
+    for (int i = 0; i < 3000 && Echoes(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(Echoes());
+    ASSERT_EQ(write(m_master, "masterkey\n", 10), 10);
+    int status = 0;
+    ASSERT_EQ(waitpid(m_child, &status, 0), m_child);
+    m_child = -1;
+    // All it wrote waits in the terminal.
+    std::string rest;
+    for (pollfd fd{m_master, POLLIN, 0}; poll(&fd, 1, 200) > 0;) {
+        char buffer[256];
+        const ssize_t got = read(m_master, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        rest.append(buffer, static_cast<std::size_t>(got));
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status << rest;
+    EXPECT_NE(rest.find("A: 1 change planned"), std::string::npos) << rest;
+    EXPECT_NE(rest.find("B: 1 change planned"), std::string::npos) << rest;
+    EXPECT_EQ(rest.find("Password"), std::string::npos) << rest;
+    EXPECT_EQ(rest.find("masterkey"), std::string::npos) << rest;
 }
 
 } // namespace

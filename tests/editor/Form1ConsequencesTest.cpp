@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <regex>
 
 namespace {
@@ -713,6 +714,56 @@ TEST_F(Form1ConsequencesTest, MakeLikeAndCompareWithAnotherGrantee)
     EXPECT_EQ(rows, (std::vector<std::string>{"ORDERS|table|S I D|S* D|differs", "CLERK|role|Mb||differs"}));
     EXPECT_EQ(compare.headerData(TCompareModel::SecondCol, Qt::Horizontal).toString(), "MARTA");
     EXPECT_EQ(Form->CompareView->windowTitle(), "Compare KARL with MARTA");
+}
+
+// "Load desired state..." turns a desired state file's grants to the managed grantee into pending
+// edits, says what it could not, and the apply writes them; a file it cannot read loads nothing.
+TEST_F(Form1ConsequencesTest, LoadsADesiredStateAsPendingEdits)
+{
+    MakeShop();
+    ChooseGrantee("KARL", "user");
+    const std::string file = Dir.File("karl.sql");
+    std::ofstream(file)
+        << "-- KARL as agreed\n"
+           "GRANT INSERT ON \"ORDERS\" TO USER \"KARL\" GRANTED BY \"SYSDBA\";\n"
+           "grant execute on procedure sp_cancel to karl\n  with grant option granted by marta;\n"
+           "GRANT CLERK TO KARL;\nGRANT SELECT ON NO_SUCH TO KARL;\nGRANT SELECT ON ORDERS TO JOHN;\n";
+    Prompts->Clear();
+    Prompts->QueueMenuChoice("Load desired state...");
+    Prompts->QueueOpenFile(file);
+    MenuAt(ColSelect, 0);
+    ASSERT_EQ(Prompts->Prompts().at(1).Kind, TScriptedDialogs::pkOpenFile);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(
+        Messages()[0].Text,
+        "4 edits make KARL hold what the file gives it. They are pending: see them with Show pending SQL, "
+        "then apply or reload.\r\n\r\nLeft as it is:\r\ngrants of MARTA in the file: made in your name here "
+        "(--apply keeps the grantor)\r\nline 6: the database has no table NO_SUCH\r\nrevoke select on table "
+        "ORDERS: not yours to revoke");
+    const std::string sql = PendingSql();
+    for (const char* statement : {"GRANT INSERT ON \"ORDERS\" TO USER \"KARL\" GRANTED BY \"SYSDBA\";\n",
+                                  "GRANT EXECUTE ON PROCEDURE \"SP_CANCEL\" TO USER \"KARL\" WITH GRANT "
+                                  "OPTION GRANTED BY \"SYSDBA\";\n",
+                                  "GRANT \"CLERK\" TO USER \"KARL\" GRANTED BY \"SYSDBA\";\n"})
+        EXPECT_NE(sql.find(statement), std::string::npos) << statement << sql;
+    Click("Button3D3");
+    EXPECT_EQ(RowsOf("KARL", "SHOP"),
+              (Rows{"ORDERS S MARTA 0", "ORDERS I SYSDBA 0", "SP_CANCEL X SYSDBA 1", "CLERK M SYSDBA 0"}));
+
+    std::ofstream(file) << "GRANT DELETE ON ORDERS TO KARL;\nGRANT SELECT ON ORDERS KARL;\n";
+    Prompts->Clear();
+    Prompts->QueueMenuChoice("Load desired state...");
+    Prompts->QueueOpenFile(file);
+    MenuAt(ColSelect, 0);
+    EXPECT_EQ(Prompts->Errors(), std::vector<std::string>{file + ": line 2: expected TO, found 'KARL'\r\n"
+                                                                 "Nothing was loaded."});
+    EXPECT_EQ(PendingSql(), "-- Nothing to apply: the grid shows what the database holds.\n");
+
+    // Cancelled, it changes nothing and says nothing.
+    Prompts->Clear();
+    Prompts->QueueMenuChoice("Load desired state...");
+    MenuAt(ColSelect, 0);
+    EXPECT_TRUE(Messages().empty());
 }
 
 } // namespace

@@ -1247,14 +1247,15 @@ TEST_F(Form1Test, PendingChangesTheirSqlAndTheContextMenu)
     ASSERT_EQ(Prompts->Prompts().back().Kind, TScriptedDialogs::pkMenu);
     EXPECT_EQ(Prompts->Prompts().back().Items,
               (std::vector<std::string>{"Show pending SQL...", "Copy grants of this user as SQL",
-                                        "Who has access...", "Make like...", "Compare with...", "-",
-                                        "Grant selection", "Revoke selection", "-", "Reload", "Apply"}));
+                                        "Who has access...", "Make like...", "Compare with...",
+                                        "Load desired state...", "-", "Grant selection", "Revoke selection",
+                                        "-", "Reload", "Apply"}));
     QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));
     EXPECT_EQ(Prompts->Prompts().back().Items,
               (std::vector<std::string>{"Show pending SQL...", "Copy grants of this user as SQL",
-                                        "Who has access...", "Make like...", "Compare with...", "-",
-                                        "Grant selection", "Revoke selection", "-", "Revoke also as ALICE",
-                                        "-", "Reload", "Apply"}));
+                                        "Who has access...", "Make like...", "Compare with...",
+                                        "Load desired state...", "-", "Grant selection", "Revoke selection",
+                                        "-", "Revoke also as ALICE", "-", "Reload", "Apply"}));
 
     Prompts->QueueMenuChoice("Show pending SQL...");
     QTest::mouseClick(Window(), Qt::RightButton, {}, CellCentre(ColSelect, RowItems));

@@ -34,6 +34,7 @@ void TScriptedDialogs::Clear()
     m_answers.clear();
     m_logins.clear();
     m_inputs.clear();
+    m_files.clear();
     m_newUsers.clear();
     m_choices.clear();
     m_prompts.clear();
@@ -129,6 +130,21 @@ bool TScriptedDialogs::InputQuery(const std::string& caption, const std::string&
         return false;
     value = m_inputs.front();
     m_inputs.pop_front();
+    return true;
+}
+
+bool TScriptedDialogs::OpenFileName(const std::string& caption, const std::string& filter, std::string& path)
+{
+    TPrompt asked;
+    asked.Kind = pkOpenFile;
+    asked.Text = filter;
+    asked.Caption = caption;
+    asked.Answered = !m_files.empty();
+    m_prompts.push_back(asked);
+    if (m_files.empty())
+        return false;
+    path = m_files.front();
+    m_files.pop_front();
     return true;
 }
 

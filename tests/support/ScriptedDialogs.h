@@ -20,7 +20,8 @@ public:
         pkText,
         pkInput,
         pkMenu,
-        pkNewUser
+        pkNewUser,
+        pkOpenFile
     };
     struct TPrompt
     {
@@ -47,6 +48,8 @@ public:
     }
     // The next InputQuery answers with this text; without one it is cancelled.
     void QueueInput(const std::string& value) { m_inputs.push_back(value); }
+    // The next OpenFileName answers with this path; without one it is cancelled.
+    void QueueOpenFile(const std::string& path) { m_files.push_back(path); }
     // The next menu triggers the enabled action of this text; without one nothing is chosen.
     void QueueMenuChoice(const std::string& caption) { m_choices.push_back(caption); }
 
@@ -63,6 +66,7 @@ public:
     void ShowError(const std::string& message) override;
     void ShowText(const std::string& caption, const std::string& text) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    bool OpenFileName(const std::string& caption, const std::string& filter, std::string& path) override;
     void ShowMenu(const QPoint& at, const QList<QAction*>& actions) override;
 
 private:
@@ -83,6 +87,7 @@ private:
     std::deque<TModalResult> m_answers;
     std::deque<TLoginAnswer> m_logins;
     std::deque<std::string> m_inputs;
+    std::deque<std::string> m_files;
     std::deque<TNewUserAnswer> m_newUsers;
     std::deque<std::string> m_choices;
     std::vector<TPrompt> m_prompts;

@@ -187,4 +187,9 @@ bool TConsoleDialogs::InputQuery(const std::string&, const std::string&, std::st
     return false;
 }
 
+bool TConsoleDialogs::OpenFileName(const std::string&, const std::string&, std::string&)
+{
+    return false;
+}
+
 void TConsoleDialogs::ShowMenu(const QPoint&, const QList<QAction*>&) {}

@@ -17,5 +17,6 @@ public:
     void ShowError(const std::string& message) override;
     void ShowText(const std::string& caption, const std::string& text) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    bool OpenFileName(const std::string& caption, const std::string& filter, std::string& path) override;
     void ShowMenu(const QPoint& at, const QList<QAction*>& actions) override;
 };

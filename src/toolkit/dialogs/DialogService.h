@@ -54,6 +54,9 @@ public:
     virtual void ShowText(const std::string& caption, const std::string& text) = 0;
     // Asks for one line of text; value comes in as the proposal. false when cancelled.
     virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+    // Asks for an existing file to open; filter as Qt's file dialogs take it ("SQL scripts (*.sql)").
+    // path comes in as the proposal and goes out as chosen. false when cancelled.
+    virtual bool OpenFileName(const std::string& caption, const std::string& filter, std::string& path) = 0;
     // A popup menu of the actions (a separator action draws a line) at a point of the screen; the
     // chosen action is triggered after the menu is gone, before this returns.
     virtual void ShowMenu(const QPoint& at, const QList<QAction*>& actions) = 0;

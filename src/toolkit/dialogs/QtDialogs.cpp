@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,16 @@ bool TQtDialogs::InputQuery(const std::string& caption, const std::string& promp
     if (Ask(dialog) != QDialog::Accepted)
         return false;
     value = QStringToText(edit->text());
+    return true;
+}
+
+bool TQtDialogs::OpenFileName(const std::string& caption, const std::string& filter, std::string& path)
+{
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), TitleOr(caption),
+                                                        TextToQString(path), TextToQString(filter));
+    if (chosen.isEmpty())
+        return false;
+    path = QStringToText(chosen);
     return true;
 }
 

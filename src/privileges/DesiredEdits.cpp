@@ -1,0 +1,39 @@
+#include "privileges/DesiredEdits.h"
+
+#include "privileges/ChangeWriter.h"
+
+#include <set>
+
+TLikeness MakeDesired(TAccList& list, const std::vector<TDesiredGrant>& grants, const TGrantee& grantee,
+                      const std::string& user)
+{
+    TAccList model;
+    std::vector<std::string> left;
+    std::set<std::string> grantors;
+    for (const TDesiredGrant& grant : grants) {
+        std::int32_t kind = grant.Grantee.Kind;
+        // A name without a kind word is the role of that name where there is one, as the server takes it.
+        if (kind == GranteeUnnamedKind)
+            kind = list.Find(grant.Grantee.Name, ObjTypeRole) != nullptr ? GranteeRole : GranteeUser;
+        if (grant.Grantee.Name != grantee.Name || kind != grantee.Kind)
+            continue;
+        const TAccRec* rec = list.Find(grant.Object, grant.ObjType);
+        if (rec == nullptr) {
+            const TObjectKind* objKind = FindObjectKind(grant.ObjType);
+            left.push_back("line " + std::to_string(grant.Line) + ": the database has no " +
+                           (objKind != nullptr ? objKind->Name : "object") + " " + ShownName(grant.Object));
+            continue;
+        }
+        const std::string grantor = grant.Grantor.empty() ? user : grant.Grantor;
+        if (grantor != user && grantors.insert(grantor).second)
+            left.push_back("grants of " + ShownName(grantor) +
+                           " in the file: made in your name here (--apply " + "keeps the grantor)");
+        TAccRec* like = model.Find(grant.Object, grant.ObjType);
+        if (like == nullptr)
+            like = &model.Append(grant.Object, grant.ObjType);
+        like->Grants.push_back(TGrantRow{user, grant.Field, grant.Letter, grant.Option});
+    }
+    TLikeness result = MakeLike(list, model, user);
+    result.Left.insert(result.Left.begin(), left.begin(), left.end());
+    return result;
+}
