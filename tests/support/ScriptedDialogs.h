@@ -20,7 +20,8 @@ public:
         pkText,
         pkInput,
         pkMenu,
-        pkNewUser
+        pkNewUser,
+        pkChoice
     };
     struct TPrompt
     {
@@ -32,7 +33,8 @@ public:
         TMessageButtons Buttons = mbOKCancel;
         std::string UserName; // the user name a login or new-user prompt proposed
         bool Answered = true;
-        // A menu's items: their texts, "-" for a separator, "(disabled)" after a disabled one.
+        // A menu's items: their texts, "-" for a separator, "(disabled)" after a disabled one; a
+        // choice's choices.
         std::vector<std::string> Items;
     };
 
@@ -47,6 +49,8 @@ public:
     }
     // The next InputQuery answers with this text; without one it is cancelled.
     void QueueInput(const std::string& value) { m_inputs.push_back(value); }
+    // The next AskChoice answers with the choice of this text; without one it is cancelled.
+    void QueueChoice(const std::string& choice) { m_choiceAnswers.push_back(choice); }
     // The next menu triggers the enabled action of this text; without one nothing is chosen.
     void QueueMenuChoice(const std::string& caption) { m_choices.push_back(caption); }
 
@@ -57,10 +61,12 @@ public:
 
     TModalResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
                             const std::string& details = std::string()) override;
+    int AskChoice(const std::string& text, const std::vector<std::string>& choices,
+                  const std::string& details = std::string()) override;
     bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
     bool NewUserPrompt(const std::string& databaseName, std::string& userName, std::string& password,
                        std::string& repeated) override;
-    void ShowError(const std::string& message) override;
+    void ShowError(const std::string& message, const std::string& details = std::string()) override;
     void ShowText(const std::string& caption, const std::string& text) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
     void ShowMenu(const QPoint& at, const QList<QAction*>& actions) override;
@@ -85,5 +91,6 @@ private:
     std::deque<std::string> m_inputs;
     std::deque<TNewUserAnswer> m_newUsers;
     std::deque<std::string> m_choices;
+    std::deque<std::string> m_choiceAnswers;
     std::vector<TPrompt> m_prompts;
 };
