@@ -475,6 +475,9 @@ TEST_F(CascadeTest, AnUnlistedCascadeRollsBack)
                   "What Firebird takes away with the revokes changed since it was listed, so "
                   "nothing was written.\nAlso taken away: select on ORDERS to the user JOHN, "
                   "granted by MARTA");
+        // The list apart from its head, for a window to bound.
+        EXPECT_EQ(e.Items(), std::vector<std::string>{"Also taken away: select on ORDERS to the user JOHN, "
+                                                      "granted by MARTA"});
     }
     EXPECT_EQ(PassedOn(), before);
     EXPECT_EQ(AnnasRows().count("ORDERS S SYSDBA 1"), 1u);

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include <algorithm>
+#include <utility>
 
 void TScriptedDialogs::QueueLogin(const std::string& userName, const std::string& password)
 {
@@ -37,12 +38,15 @@ void TScriptedDialogs::Clear()
     m_newUsers.clear();
     m_choices.clear();
     m_choiceAnswers.clear();
+    m_whenAsked = nullptr;
     m_prompts.clear();
 }
 
 TModalResult TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
                                           TMessageButtons buttons, const std::string& details)
 {
+    if (m_whenAsked)
+        std::exchange(m_whenAsked, nullptr)();
     TPrompt prompt;
     prompt.Kind = pkMessage;
     prompt.Text = text;

@@ -3,6 +3,7 @@
 #include "toolkit/dialogs/DialogService.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     }
     // The next InputQuery answers with this text; without one it is cancelled.
     void QueueInput(const std::string& value) { m_inputs.push_back(value); }
+    // Runs at the next message box, before it is answered: what another session does while the
+    // user reads a question.
+    void WhenAsked(std::function<void()> act) { m_whenAsked = std::move(act); }
     // The next AskChoice answers with the choice of this text; without one it is cancelled.
     void QueueChoice(const std::string& choice) { m_choiceAnswers.push_back(choice); }
     // The next menu triggers the enabled action of this text; without one nothing is chosen.
@@ -92,5 +96,6 @@ private:
     std::deque<TNewUserAnswer> m_newUsers;
     std::deque<std::string> m_choices;
     std::deque<std::string> m_choiceAnswers;
+    std::function<void()> m_whenAsked;
     std::vector<TPrompt> m_prompts;
 };
