@@ -205,6 +205,53 @@ TEST_F(Form1ConsequencesTest, ALongListOfCascadesChangedMeanwhileIsBounded)
     EXPECT_FALSE(Form->AccList.Items(RowOf("ORDERS")).GrantOpt) << "the edit stays";
 }
 
+// All or nothing holds to the commit: the user agreed to leave CUSTOMERS out, but while the
+// question about the cascade is read, another session changes ORDERS as well. Nothing is written,
+// and the question comes again, naming both; with no other object left, only Reload is offered.
+TEST_F(Form1ConsequencesTest, AnObjectChangedAfterTheQuestionWithholdsTheApplyAndAsksAgain)
+{
+    TTestDatabase& db = MakeShop();
+    ChooseGrantee("US_ANNA", "user");
+    DoubleClick(ColGrant, RowOf("ORDERS"));
+    DoubleClick(ColSelect, RowOf("CUSTOMERS"));
+    Aliases.Add("OTHER", db.Path());
+    Prompts->QueueLogin("SYSDBA", "");
+    ExecQuery({"GRANT INSERT ON CUSTOMERS TO US_ANNA", "#ALIAS=OTHER"});
+    const Rows before = PassedOn();
+    const Rows annas =
+        PrivilegeRows("SHOP", "US_ANNA", "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option");
+
+    Prompts->Clear();
+    Prompts->QueueChoice("Apply the others");
+    Prompts->WhenAsked([] { ExecQuery({"GRANT UPDATE ON ORDERS TO US_ANNA", "#ALIAS=OTHER"}); });
+    Prompts->QueueAnswer(mrYes);
+    Click("Button3D3");
+
+    std::vector<TScriptedDialogs::TPrompt> choices;
+    for (const auto& p : Prompts->Prompts())
+        if (p.Kind == TScriptedDialogs::pkChoice)
+            choices.push_back(p);
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].Text.rfind("Another session changed the privileges of these objects since they were "
+                                    "loaded:\r\nCUSTOMERS\r\n\r\n",
+                                    0),
+              0u)
+        << choices[0].Text;
+    EXPECT_EQ(choices[1].Text.rfind("Another session changed the privileges of these objects since they were "
+                                    "loaded:\r\nCUSTOMERS\r\nORDERS\r\n\r\n",
+                                    0),
+              0u)
+        << choices[1].Text;
+    EXPECT_EQ(choices[1].Items, std::vector<std::string>{"Reload"});
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(PassedOn(), before);
+    Rows now = annas;
+    now.insert("ORDERS U SYSDBA 0");
+    EXPECT_EQ(
+        PrivilegeRows("SHOP", "US_ANNA", "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option"),
+        now);
+}
+
 // Taking US_ANNA's grant option on ORDERS takes six grants of three others with it, at three
 // levels. The pending SQL, the question before apply (default No) and the word after it name
 // every one; the catalog read back after the commit lost exactly those.
