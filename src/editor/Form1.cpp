@@ -3,6 +3,7 @@
 #include "components/Button3D.h"
 #include "components/Text3DPanel.h"
 #include "editor/AccessView.h"
+#include "editor/ApplyQuestions.h"
 #include "editor/CompareView.h"
 #include "editor/LoginPrompt.h"
 #include "editor/PrivilegeGrid.h"
@@ -54,41 +55,6 @@ void ShowValue(TText3DPanel* panel, const std::string& text)
 {
     panel->SetCaption(TextToQString(text));
     panel->setToolTip(TextToQString(text));
-}
-
-// What Firebird takes away with a revoke, a line each; a long list ends with how many more.
-// 1985 as "1,985".
-std::string WithThousands(std::size_t count)
-{
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
-
-// A list in a message, one item a line: at most a screenful of it, then how many more; the whole
-// list then goes to details, where it scrolls.
-std::string BoundedList(const std::vector<std::string>& items, std::string& details)
-{
-    constexpr std::size_t Shown = 15;
-    std::string list;
-    for (std::size_t i = 0; i < items.size() && i < Shown; ++i)
-        list += "\r\n" + items[i];
-    if (items.size() > Shown) {
-        list += "\r\n\u2026 and " + WithThousands(items.size() - Shown) + " more";
-        details.clear();
-        for (const std::string& item : items)
-            details += item + "\n";
-    }
-    return list;
-}
-
-std::string CascadeList(const std::vector<TCascadeRow>& rows, std::string& details)
-{
-    std::vector<std::string> items;
-    for (const TCascadeRow& row : rows)
-        items.push_back(DescribeCascade(row));
-    return BoundedList(items, details);
 }
 
 // The name a grid row shows.
@@ -1237,36 +1203,11 @@ void TForm1::Button3D3Click()
             LoggedInAgain();
             return;
         }
-        // All or nothing unless the user says otherwise: objects another session changed since the
-        // load are asked about, and asked about again when more turn up by the time it writes.
-        for (std::vector<const TAccRec*> leaveOut;;) {
-            // What Firebird takes away with the revokes is named first, and nothing happens without
-            // a yes; the apply then checks that it took away exactly that.
-            const TPreview preview = writer.Preview(AccList, managed, connected);
-            if (!preview.Plan.Stale.empty()) {
-                const TStaleAnswer answer = AskAboutStale(preview.Plan.Stale, !preview.Plan.Objects.empty());
-                if (answer == TStaleAnswer::Cancel)
-                    return;
-                if (answer == TStaleAnswer::Reload) {
-                    reload = true;
-                    break;
-                }
-                leaveOut = preview.Plan.Stale;
-            }
-            if (!preview.Cascades.empty()) {
-                std::string details;
-                const std::string question =
-                    "Applying also takes away what " + ShownName(managed.Name) +
-                    " passed on. Firebird revokes " + std::to_string(preview.Cascades.size()) +
-                    (preview.Cascades.size() == 1 ? " privilege" : " privileges") +
-                    " with it:" + CascadeList(preview.Cascades, details) + "\r\n\r\nApply anyway?";
-                if (Dialogs().MessageBox(question, std::string(), mbNoYes, details) != mrYes)
-                    return;
-            }
-            result = writer.Apply(AccList, managed, connected, &preview.Cascades, leaveOut);
-            if (!result.Withheld)
-                break;
-        }
+        // All or nothing unless the user says otherwise (ApplyAllOrNothing).
+        const TApplyOutcome outcome = ApplyAllOrNothing(writer, AccList, managed, connected, result);
+        if (outcome == TApplyOutcome::Cancelled)
+            return;
+        reload = outcome == TApplyOutcome::Reload;
     } catch (const EApplyFailed& e) {
         if (e.OutcomeUnknown()) {
             // Whether the commit reached the server cannot be known: only the database can tell.
@@ -1302,29 +1243,6 @@ void TForm1::Button3D3Click()
         return;
     }
     AfterApply(managed, result);
-}
-
-TForm1::TStaleAnswer TForm1::AskAboutStale(const std::vector<const TAccRec*>& stale, bool others)
-{
-    std::vector<std::string> names;
-    for (const TAccRec* rec : stale)
-        names.push_back(ShownName(rec->ObjName));
-    std::string details;
-    std::string question = "Another session changed the privileges of these objects since they were loaded:" +
-                           BoundedList(names, details) + "\r\n\r\nNothing was written.";
-    std::vector<std::string> choices;
-    if (others) {
-        question += " Apply the others writes the edits of the other objects and keeps these;";
-        choices.push_back("Apply the others");
-    }
-    question += " Reload drops every edit and shows what the database holds now; Cancel keeps the edits "
-                "and writes nothing.";
-    choices.push_back("Reload");
-    const int chosen = Dialogs().AskChoice(question, choices, details);
-    if (chosen < 0)
-        return TStaleAnswer::Cancel;
-    return choices[static_cast<std::size_t>(chosen)] == "Reload" ? TStaleAnswer::Reload
-                                                                 : TStaleAnswer::Others;
 }
 
 void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)

@@ -218,15 +218,6 @@ private:
     // Says the connection to the alias and the database it reaches is lost (what happened first)
     // and asks whether to log in again; logs in on Yes. Returns whether connected again.
     bool OfferReconnect(const std::string& what);
-    // What to do when another session changed some of the edited objects since the load: nothing
-    // is written unless the user says so.
-    enum class TStaleAnswer
-    {
-        Cancel, // keep the edits, write nothing
-        Others, // write the other objects' edits, keep these
-        Reload  // drop the edits and read the grantee again
-    };
-    TStaleAnswer AskAboutStale(const std::vector<const TAccRec*>& stale, bool others);
     // After a login that did not come through the alias list: the record takes the user the server
     // now runs the connection under. Logged in as another user, the grid is read anew for that
     // user, and edits made as the previous one are dropped with a word.
