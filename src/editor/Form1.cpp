@@ -714,7 +714,8 @@ void TForm1::ShowPendingSql()
     }
     if (!preview.Plan.Stale.empty()) {
         text += "-- Not written: another session changed the privileges of these objects since they were "
-                "loaded (reload to edit them):\n";
+                "loaded (reload to edit them). Apply asks first, and writes the statements above only "
+                "when told to apply the others:\n";
         for (const TAccRec* rec : preview.Plan.Stale)
             text += "--   " + ShownName(rec->ObjName) + "\n";
     }

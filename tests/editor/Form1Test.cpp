@@ -1147,7 +1147,8 @@ TEST_F(Form1Test, StaleEditsWriteNothingUntilTheUserChooses)
     EXPECT_EQ(Prompts->Prompts().back().Text,
               "REVOKE EXECUTE ON PROCEDURE \"PROC1\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\";\n"
               "-- Not written: another session changed the privileges of these objects since they were "
-              "loaded (reload to edit them):\n--   ACCOUNTS\n");
+              "loaded (reload to edit them). Apply asks first, and writes the statements above only "
+              "when told to apply the others:\n--   ACCOUNTS\n");
     const auto choices = [this] {
         std::vector<TScriptedDialogs::TPrompt> asked;
         for (const auto& p : Prompts->Prompts())
