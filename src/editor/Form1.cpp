@@ -3,11 +3,14 @@
 #include "components/Button3D.h"
 #include "components/Text3DPanel.h"
 #include "editor/AccessView.h"
+#include "editor/ApplyQuestions.h"
 #include "editor/CompareView.h"
 #include "editor/LoginPrompt.h"
 #include "editor/PrivilegeGrid.h"
 #include "editor/Settings.h"
+#include "engine/session/Alias.h"
 #include "engine/session/DBEngineError.h"
+#include "engine/session/DatabaseError.h"
 #include "engine/session/Session.h"
 #include "engine/text/WipeOnExit.h"
 #include "privileges/AccModel.h"
@@ -52,41 +55,6 @@ void ShowValue(TText3DPanel* panel, const std::string& text)
 {
     panel->SetCaption(TextToQString(text));
     panel->setToolTip(TextToQString(text));
-}
-
-// What Firebird takes away with a revoke, a line each; a long list ends with how many more.
-// 1985 as "1,985".
-std::string WithThousands(std::size_t count)
-{
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
-
-// A list in a message, one item a line: at most a screenful of it, then how many more; the whole
-// list then goes to details, where it scrolls.
-std::string BoundedList(const std::vector<std::string>& items, std::string& details)
-{
-    constexpr std::size_t Shown = 15;
-    std::string list;
-    for (std::size_t i = 0; i < items.size() && i < Shown; ++i)
-        list += "\r\n" + items[i];
-    if (items.size() > Shown) {
-        list += "\r\n\u2026 and " + WithThousands(items.size() - Shown) + " more";
-        details.clear();
-        for (const std::string& item : items)
-            details += item + "\n";
-    }
-    return list;
-}
-
-std::string CascadeList(const std::vector<TCascadeRow>& rows, std::string& details)
-{
-    std::vector<std::string> items;
-    for (const TCascadeRow& row : rows)
-        items.push_back(DescribeCascade(row));
-    return BoundedList(items, details);
 }
 
 // The name a grid row shows.
@@ -173,7 +141,14 @@ TForm1::~TForm1() = default;
 
 void TForm1::Guarded(const std::function<void()>& handler)
 {
-    Application().Guard(handler);
+    Application().Guard([&] {
+        try {
+            handler();
+        } catch (const ELoginCancelled&) {
+            // The user chose not to log in: no error, the window only says it is not connected.
+            ShowStatus("Not logged in to \"" + GetAlias() + "\".");
+        }
+    });
 }
 
 void TForm1::ConnectHandlers()
@@ -490,10 +465,15 @@ bool TForm1::ConnectAlias(QObject* sender)
     }
     // What the previous login might do is not carried to the next one.
     SessionRecord.ManagesUsers = false;
-    WithConnection([this] { LoadUsers(); });
-    SessionRecord.ConnectedUser = GetLoginUser();
-    ReadRights();
-    m_loginsSeen = LoginCount();
+    WithConnection([this] { LoadUsers(); }, "users");
+    WithConnection(
+        [this] {
+            SessionRecord.ConnectedUser = GetLoginUser();
+            ReadRights();
+            m_loginsSeen = LoginCount();
+        },
+        "login user");
+    ShowStatus(std::string());
     ShowValue(lb_user, SessionRecord.ConnectedUser);
     return true;
 }
@@ -508,7 +488,7 @@ void TForm1::cb_aliasClick(QObject* sender)
         return;
     SelectGrantee(TGrantee{SessionRecord.ConnectedUser, GranteeUser});
     SessionRecord.Managed = ManagedGrantee();
-    WithConnection([this] { LoadPrivileges(SessionRecord.Managed); });
+    WithConnection([this] { LoadPrivileges(SessionRecord.Managed); }, "privileges");
     ShowManaged();
     if (m_loaded)
         RememberChoice();
@@ -543,7 +523,7 @@ void TForm1::cb_userClick()
     }
     SessionRecord.Managed = ManagedGrantee();
     ShowManaged();
-    WithConnection([this] { LoadPrivileges(SessionRecord.Managed); });
+    WithConnection([this] { LoadPrivileges(SessionRecord.Managed); }, "privileges");
     if (m_loaded && SessionRecord.Managed != m_unused)
         RememberChoice();
 }
@@ -564,7 +544,7 @@ void TForm1::Button3D8Click()
         return;
     }
     TGranteeCheck check;
-    WithConnection([&] { check = TCatalogReader(GetAlias()).CheckTypedGrantee(typed); });
+    WithConnection([&] { check = TCatalogReader(GetAlias()).CheckTypedGrantee(typed); }, "grantee");
     if (!check.Error.empty()) {
         Dialogs().ShowError(check.Error);
         return;
@@ -717,8 +697,13 @@ QList<QAction*> TForm1::GridMenu()
 void TForm1::ShowPendingSql()
 {
     const TBusyCursor busy;
-    const TPreview preview =
-        TChangeWriter(GetAlias()).Preview(AccList, ManagedGrantee(), SessionRecord.ConnectedUser);
+    TPreview preview;
+    WithConnection(
+        [&] {
+            preview =
+                TChangeWriter(GetAlias()).Preview(AccList, ManagedGrantee(), SessionRecord.ConnectedUser);
+        },
+        "pending sql");
     std::string text;
     for (const TObjectPlan& object : preview.Plan.Objects) {
         for (const std::string& statement : object.Statements)
@@ -733,7 +718,8 @@ void TForm1::ShowPendingSql()
     }
     if (!preview.Plan.Stale.empty()) {
         text += "-- Not written: another session changed the privileges of these objects since they were "
-                "loaded (reload to edit them):\n";
+                "loaded (reload to edit them). Apply asks first, and writes the statements above only "
+                "when told to apply the others:\n";
         for (const TAccRec* rec : preview.Plan.Stale)
             text += "--   " + ShownName(rec->ObjName) + "\n";
     }
@@ -746,8 +732,9 @@ void TForm1::CopyGrantsAsSql()
 {
     const TBusyCursor busy;
     const TGrantee grantee = ManagedGrantee();
-    const std::string text = GranteeScriptText(TCatalogReader(GetAlias()).ScriptHead(),
-                                               TGranteeScript{grantee, GrantScript(AccList, grantee)});
+    TScriptHead head;
+    WithConnection([&] { head = TCatalogReader(GetAlias()).ScriptHead(); }, "copy grants");
+    const std::string text = GranteeScriptText(head, TGranteeScript{grantee, GrantScript(AccList, grantee)});
     QGuiApplication::clipboard()->setText(TextToQString(text));
 }
 
@@ -759,7 +746,7 @@ void TForm1::WhoHasAccess()
     const TAccRec& rec = AccModel->Record(row);
     const TCatalogReader reader(GetAlias());
     std::vector<TAccessEntry> entries;
-    WithConnection([&] { entries = reader.LoadAccess(rec.ObjType, rec.ObjName); });
+    WithConnection([&] { entries = reader.LoadAccess(rec.ObjType, rec.ObjName); }, "access");
     const TObjectKind* kind = FindObjectKind(rec.ObjType);
     const TMetadataClass* cls = FindMetadataClass(rec.ObjType);
     const std::string what =
@@ -810,7 +797,7 @@ std::optional<TGrantee> TForm1::AskOtherGrantee(const std::string& caption, cons
         return std::nullopt;
     }
     TGranteeCheck check;
-    WithConnection([&] { check = TCatalogReader(GetAlias()).CheckTypedGrantee(typed); });
+    WithConnection([&] { check = TCatalogReader(GetAlias()).CheckTypedGrantee(typed); }, "grantee");
     if (!check.Error.empty()) {
         Dialogs().ShowError(check.Error);
         return std::nullopt;
@@ -833,7 +820,8 @@ void TForm1::MakeLike()
         return;
     TAccList like;
     WithConnection(
-        [&] { TCatalogReader(GetAlias()).LoadPrivileges(*other, SessionRecord.ConnectedUser, like); });
+        [&] { TCatalogReader(GetAlias()).LoadPrivileges(*other, SessionRecord.ConnectedUser, like); },
+        "make like");
     TLikeness result;
     {
         const TAccModel::TReload reload(*AccModel);
@@ -862,11 +850,13 @@ void TForm1::CompareWith()
     // What the database holds for both: pending edits are not compared.
     TAccList mine;
     TAccList theirs;
-    WithConnection([&] {
-        const TCatalogReader reader(GetAlias());
-        reader.LoadPrivileges(SessionRecord.Managed, SessionRecord.ConnectedUser, mine);
-        reader.LoadPrivileges(*other, SessionRecord.ConnectedUser, theirs);
-    });
+    WithConnection(
+        [&] {
+            const TCatalogReader reader(GetAlias());
+            reader.LoadPrivileges(SessionRecord.Managed, SessionRecord.ConnectedUser, mine);
+            reader.LoadPrivileges(*other, SessionRecord.ConnectedUser, theirs);
+        },
+        "compare");
     if (CompareView == nullptr) {
         CompareView = new TCompareView(this);
         CompareView->setWindowFlag(Qt::Tool);
@@ -922,7 +912,7 @@ void TForm1::Button3D4Click()
 {
     if (!MayDiscardEdits())
         return;
-    WithConnection([this] { LoadPrivileges(ManagedGrantee()); });
+    WithConnection([this] { LoadPrivileges(ManagedGrantee()); }, "privileges");
 }
 
 void TForm1::ShowPage(TGridPage page)
@@ -992,9 +982,11 @@ void TForm1::ShowStatus(const std::string& text)
     lb_status->setVisible(!text.empty());
 }
 
-void TForm1::WithConnection(const std::function<void()>& action)
+void TForm1::WithConnection(const std::function<void()>& action, const char* step)
 {
     try {
+        if (BeforeStep)
+            BeforeStep(step);
         action();
     } catch (const EDBEngineError& e) {
         if (!e.ConnectionLost())
@@ -1010,8 +1002,16 @@ void TForm1::WithConnection(const std::function<void()>& action)
 
 bool TForm1::OfferReconnect(const std::string& what)
 {
-    const std::string question =
-        "The connection to database \"" + GetAlias() + "\" was lost:\r\n" + what + "\r\n\r\nLog in again?";
+    // The database the alias reaches, as its file names it; an alias gone from the file meanwhile
+    // is named alone.
+    std::string reaches;
+    try {
+        reaches = AliasByName(GetAlias()).ServerName;
+    } catch (const EDatabaseError&) {
+    }
+    const std::string question = "The connection to database \"" + GetAlias() + "\" was lost" +
+                                 (reaches.empty() ? std::string() : " (" + ShownName(reaches) + ")") +
+                                 ":\r\n" + what + "\r\n\r\nLog in again?";
     if (Dialogs().MessageBox(question, std::string(), mbYesNo) != mrYes)
         return false;
     // The engine closed the lost connection; this one asks for the login again.
@@ -1112,7 +1112,7 @@ void TForm1::NewUser()
     WipeSecret(password);
     WipeSecret(repeated);
     ShowStatus("Created the user " + shown + ".");
-    WithConnection([this] { ReloadUsers(); });
+    WithConnection([this] { ReloadUsers(); }, "users");
     // Managed at once, as if chosen in the list: pending edits go only when the answer says so.
     SelectGrantee(user);
     cb_userClick();
@@ -1134,10 +1134,12 @@ void TForm1::DropUser()
         return;
     const TServerUsers users(GetAlias());
     TRevokeAllTrial held;
-    WithConnection([&] {
-        const TBusyCursor busy;
-        held = users.TryRevokeAll(user.Name);
-    });
+    WithConnection(
+        [&] {
+            const TBusyCursor busy;
+            held = users.TryRevokeAll(user.Name);
+        },
+        "drop user");
     bool revoke = false;
     if (held.Held > 0) {
         std::string offer = "Revoke also the " + Privileges(held.Held) + " that " + shown +
@@ -1172,11 +1174,13 @@ void TForm1::DropUser()
                : held.Held ? "Dropped the user " + shown + "; its privileges here stay."
                            : "Dropped the user " + shown + ".");
     // Without the revoke the grid stays: what it shows is still in the catalog.
-    WithConnection([&] {
-        ReloadUsers();
-        if (revoke)
-            LoadPrivileges(SessionRecord.Managed);
-    });
+    WithConnection(
+        [&] {
+            ReloadUsers();
+            if (revoke)
+                LoadPrivileges(SessionRecord.Managed);
+        },
+        "users");
     if (revoke && stays > 0)
         Dialogs().MessageBox(shown + " still holds " + Privileges(stays) +
                                  " in this database: Firebird did not revoke them.",
@@ -1195,6 +1199,7 @@ void TForm1::Button3D3Click()
     writer.BeforeCommit = BeforeCommit;
     const TGrantee managed = ManagedGrantee();
     TApplyResult result;
+    bool reload = false;
     try {
         // The server says who runs the connection: apply writes as that user, and the grid must
         // show that user's grants as the editable ones.
@@ -1203,20 +1208,11 @@ void TForm1::Button3D3Click()
             LoggedInAgain();
             return;
         }
-        // What Firebird takes away with the revokes is named first, and nothing happens without a
-        // yes; the apply then checks that it took away exactly that.
-        const TPreview preview = writer.Preview(AccList, managed, connected);
-        if (!preview.Cascades.empty()) {
-            std::string details;
-            const std::string question =
-                "Applying also takes away what " + ShownName(managed.Name) + " passed on. Firebird revokes " +
-                std::to_string(preview.Cascades.size()) +
-                (preview.Cascades.size() == 1 ? " privilege" : " privileges") +
-                " with it:" + CascadeList(preview.Cascades, details) + "\r\n\r\nApply anyway?";
-            if (Dialogs().MessageBox(question, std::string(), mbNoYes, details) != mrYes)
-                return;
-        }
-        result = writer.Apply(AccList, managed, connected, &preview.Cascades);
+        // All or nothing unless the user says otherwise (ApplyAllOrNothing).
+        const TApplyOutcome outcome = ApplyAllOrNothing(writer, AccList, managed, connected, result);
+        if (outcome == TApplyOutcome::Cancelled)
+            return;
+        reload = outcome == TApplyOutcome::Reload;
     } catch (const EApplyFailed& e) {
         if (e.OutcomeUnknown()) {
             // Whether the commit reached the server cannot be known: only the database can tell.
@@ -1231,16 +1227,24 @@ void TForm1::Button3D3Click()
             }
             return;
         }
-        const std::string kept = std::string(e.what()) + "\r\n\r\nNothing was written; the edits are kept.";
-        if (e.ConnectionLost())
-            OfferReconnect(kept);
-        else
-            Dialogs().ShowError(kept);
+        const std::string kept = "\r\n\r\nNothing was written; the edits are kept.";
+        if (e.ConnectionLost()) {
+            OfferReconnect(e.what() + kept);
+        } else if (!e.Items().empty()) {
+            std::string details;
+            Dialogs().ShowError(e.Head() + BoundedList(e.Items(), details) + kept, details);
+        } else {
+            Dialogs().ShowError(e.what() + kept);
+        }
         return;
     } catch (const EDBEngineError& e) {
         if (!e.ConnectionLost())
             throw;
         OfferReconnect(std::string(e.what()) + "\r\n\r\nNothing was written; the edits are kept.");
+        return;
+    }
+    if (reload) {
+        WithConnection([&] { LoadPrivileges(managed); }, "privileges");
         return;
     }
     AfterApply(managed, result);
@@ -1274,21 +1278,11 @@ void TForm1::AfterApply(const TGrantee& managed, const TApplyResult& result)
         AccModel->RecordsChanged();
         return;
     }
-    std::vector<std::string> names;
-    for (const TAccRec* rec : result.Stale)
-        names.push_back(ShownName(rec->ObjName));
-    std::string details;
-    const std::string question =
-        "Another session changed the privileges of these objects since they were loaded, so their edits "
-        "were not written:" +
-        BoundedList(names, details) +
-        (result.Written.empty() ? std::string() : "\r\nThe other edits were written.") +
-        "\r\n\r\nReload now? Your edits of these objects are then dropped.";
-    if (Dialogs().MessageBox(question, std::string(), mbYesNo, details) == mrYes) {
-        LoadPrivileges(managed);
-        return;
-    }
-    // The written objects show what the database holds now; the others keep their edits.
+    // Left out as the user chose: the written objects show what the database holds now, the
+    // others keep their edits until a reload.
+    ShowStatus(applied + " The edits of " + std::to_string(result.Stale.size()) +
+               (result.Stale.size() == 1 ? " object" : " objects") +
+               " another session changed are kept, not written.");
     SettleAcc(AccList, result.Written, SessionRecord.ConnectedUser, result.Stale);
     AccModel->RecordsChanged();
 }

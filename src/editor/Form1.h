@@ -86,6 +86,9 @@ public:
     int ClickRow = 0;
     // Runs right before an apply commits; a place to cut the connection in tests.
     std::function<void()> BeforeCommit;
+    // Runs before each step of the window that talks to the database, with the step's name ("users",
+    // "login user", "privileges", "pending sql"...); a place to cut the connection in tests.
+    std::function<void(const std::string& step)> BeforeStep;
     // The grantee of cb_user's current item; cb_user lists each grantee's name and kind.
     TGrantee ManagedGrantee() const;
 
@@ -213,11 +216,11 @@ private:
     void ReadRights();
     // Whether "Drop user" is offered for the managed grantee.
     bool MayDropManaged() const;
-    // Runs an action on the database; when the connection turns out lost, says so, offers to log
-    // in again and runs it once more.
-    void WithConnection(const std::function<void()>& action);
-    // Says the connection is lost (what happened first) and asks whether to log in again; logs in
-    // on Yes. Returns whether connected again.
+    // Runs an action on the database, the step named for BeforeStep; when the connection turns out
+    // lost, says so, offers to log in again and runs it once more.
+    void WithConnection(const std::function<void()>& action, const char* step = "");
+    // Says the connection to the alias and the database it reaches is lost (what happened first)
+    // and asks whether to log in again; logs in on Yes. Returns whether connected again.
     bool OfferReconnect(const std::string& what);
     // After a login that did not come through the alias list: the record takes the user the server
     // now runs the connection under. Logged in as another user, the grid is read anew for that

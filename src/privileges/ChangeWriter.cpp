@@ -588,14 +588,16 @@ TPreview TChangeWriter::Preview(const TAccList& list, const TGrantee& grantee,
 
 TApplyResult TChangeWriter::Apply(const TAccList& list, const TGrantee& grantee,
                                   const std::string& connectedUser,
-                                  const std::vector<TCascadeRow>* expectedCascades) const
+                                  const std::vector<TCascadeRow>* expectedCascades,
+                                  const std::vector<const TAccRec*>& leaveOut) const
 {
-    return Run(list, grantee, connectedUser, expectedCascades, false);
+    return Run(list, grantee, connectedUser, expectedCascades, false, leaveOut);
 }
 
 TApplyResult TChangeWriter::Run(const TAccList& list, const TGrantee& grantee,
                                 const std::string& connectedUser,
-                                const std::vector<TCascadeRow>* expectedCascades, bool trial) const
+                                const std::vector<TCascadeRow>* expectedCascades, bool trial,
+                                const std::vector<const TAccRec*>& leaveOut) const
 {
     TApplyResult result;
     const std::vector<int> indexes = ChangedIndexes(list, connectedUser);
@@ -613,6 +615,15 @@ TApplyResult TChangeWriter::Run(const TAccList& list, const TGrantee& grantee,
         const TChangePlan plan =
             PlanChanges(changed, ReadRows(m_alias, changed, grantee), grantee, connectedUser, nameGrantor);
         result.Stale = plan.Stale;
+        // A partial apply only where the caller agreed to it for exactly these objects: one that
+        // another session changed since the question was asked withholds the whole apply.
+        const bool unseen = std::any_of(plan.Stale.begin(), plan.Stale.end(), [&](const TAccRec* rec) {
+            return std::find(leaveOut.begin(), leaveOut.end(), rec) == leaveOut.end();
+        });
+        if (unseen && !trial) {
+            result.Withheld = true;
+            return result; // the scope rolls back: nothing ran
+        }
         const std::vector<TCascadeRow> before =
             mayCascade ? ReadAllRows(m_alias, changed) : std::vector<TCascadeRow>();
         for (const std::string& statement : plan.Statements()) {
@@ -644,14 +655,15 @@ TApplyResult TChangeWriter::Run(const TAccList& list, const TGrantee& grantee,
             std::set_difference(expected.begin(), expected.end(), result.Cascaded.begin(),
                                 result.Cascaded.end(), std::back_inserter(fewer));
             if (!more.empty() || !fewer.empty()) {
-                std::string text =
-                    "What Firebird takes away with the revokes changed since it was listed, so "
-                    "nothing was written.";
+                std::vector<std::string> items;
                 for (const TCascadeRow& row : more)
-                    text += "\nAlso taken away: " + DescribeCascade(row);
+                    items.push_back("Also taken away: " + DescribeCascade(row));
                 for (const TCascadeRow& row : fewer)
-                    text += "\nNo longer taken away: " + DescribeCascade(row);
-                throw EApplyFailed(text);
+                    items.push_back("No longer taken away: " + DescribeCascade(row));
+                throw EApplyFailed(
+                    "What Firebird takes away with the revokes changed since it was listed, so "
+                    "nothing was written.",
+                    std::move(items));
             }
         }
         if (BeforeCommit)
@@ -669,6 +681,12 @@ TApplyResult TChangeWriter::Run(const TAccList& list, const TGrantee& grantee,
         // A lost connection cannot roll back, and needs not: the server drops its transaction.
         if (!rollbackError.empty() && !lost)
             message += "\n\nRolling back failed as well: " + rollbackError;
+        // A list stays a list, for the window to bound.
+        if (const auto* listed = dynamic_cast<const EApplyFailed*>(&e); listed && !listed->Items().empty())
+            throw EApplyFailed(listed->Head() + (rollbackError.empty()
+                                                     ? ""
+                                                     : " Rolling back failed as well: " + rollbackError),
+                               listed->Items());
         throw EApplyFailed(message, lost);
     }
     try {

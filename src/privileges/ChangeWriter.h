@@ -67,15 +67,35 @@ class EApplyFailed : public std::runtime_error
 public:
     explicit EApplyFailed(const std::string& message, bool connectionLost = false,
                           bool outcomeUnknown = false)
-        : std::runtime_error(message), m_connectionLost(connectionLost), m_outcomeUnknown(outcomeUnknown)
+        : std::runtime_error(message), m_connectionLost(connectionLost), m_outcomeUnknown(outcomeUnknown),
+          m_head(message)
+    {
+    }
+    // A head and a list that may be long: what() holds both, an item a line, so that a window can
+    // show the head with a part of the list and the whole list apart.
+    EApplyFailed(const std::string& head, std::vector<std::string> items)
+        : std::runtime_error(Joined(head, items)), m_connectionLost(false), m_outcomeUnknown(false),
+          m_head(head), m_items(std::move(items))
     {
     }
     bool ConnectionLost() const { return m_connectionLost; }
     bool OutcomeUnknown() const { return m_outcomeUnknown; }
+    // The message without its list; what() where it has none.
+    const std::string& Head() const { return m_head; }
+    const std::vector<std::string>& Items() const { return m_items; }
 
 private:
+    static std::string Joined(std::string head, const std::vector<std::string>& items)
+    {
+        for (const std::string& item : items)
+            head += "\n" + item;
+        return head;
+    }
+
     bool m_connectionLost;
     bool m_outcomeUnknown;
+    std::string m_head;
+    std::vector<std::string> m_items;
 };
 
 // A privilege of another grantee that Firebird takes away with a revoke: what the managed grantee
@@ -123,6 +143,8 @@ struct TApplyResult
     // Changed in the database by another session since they were loaded: their edits were not
     // written, so that nobody's work is undone unseen.
     std::vector<const TAccRec*> Stale;
+    // Nothing was written because Stale holds objects the caller did not agree to leave out.
+    bool Withheld = false;
 };
 
 // Writes the connected user's grants to the managed grantee back with GRANT and REVOKE inside
@@ -165,9 +187,12 @@ public:
     // Runs the statements in one transaction, verifies and commits. An error before the
     // transaction starts (asking the server, starting it) reaches the caller as it is; any later
     // one rolls back and arrives as EApplyFailed. With expectedCascades, what Firebird takes away
-    // with the revokes must be exactly those rows, else nothing is written.
+    // with the revokes must be exactly those rows, else nothing is written. All or nothing: where
+    // another session changed an object that leaveOut does not hold, nothing is written and the
+    // result is Withheld, with those objects in Stale; the objects of leaveOut are left alone.
     TApplyResult Apply(const TAccList& list, const TGrantee& grantee, const std::string& connectedUser,
-                       const std::vector<TCascadeRow>* expectedCascades = nullptr) const;
+                       const std::vector<TCascadeRow>* expectedCascades = nullptr,
+                       const std::vector<const TAccRec*>& leaveOut = {}) const;
 
     // Runs after the statements were verified, right before the commit.
     std::function<void()> BeforeCommit;
@@ -175,7 +200,8 @@ public:
 private:
     // Apply, or with trial only runs, reads what was removed and rolls back.
     TApplyResult Run(const TAccList& list, const TGrantee& grantee, const std::string& connectedUser,
-                     const std::vector<TCascadeRow>* expectedCascades, bool trial) const;
+                     const std::vector<TCascadeRow>* expectedCascades, bool trial,
+                     const std::vector<const TAccRec*>& leaveOut = {}) const;
 
     std::string m_alias;
 };

@@ -80,6 +80,24 @@ TEST_P(TerminationTest, EndsTheProgramFromAStartUpDialog)
     }
 }
 
+// The same during a session, with each kind of modal dialog open: a question, an error box, the
+// login prompt of "log in again", the pending SQL's window, the new-user dialog, a question for a
+// line of text, the context menu. The dialog
+// closes, the event loop returns and the program ends with the signal's status.
+TEST_P(TerminationTest, EndsTheProgramFromEveryKindOfDialogOfASession)
+{
+    MakeDatabase("A", "CREATE TABLE T (N INTEGER);\n");
+    for (const char* dialog : {"question", "error", "login", "text", "newuser", "input", "menu"}) {
+        SCOPED_TRACE(dialog);
+        TChildProcess program({DIALOG_PROBE, "A", dialog}, {"QT_QPA_PLATFORM=offscreen"});
+        ASSERT_TRUE(program.WaitForLine("ready", StartLimit)) << program.Output();
+        program.Signal(GetParam().Signal);
+        EXPECT_EQ(program.Wait(EndLimit), GetParam().Status) << program.Output();
+        EXPECT_NE(program.Output().find("\nended\n"), std::string::npos) << program.Output();
+        EXPECT_EQ(program.Output().find("error"), std::string::npos) << program.Output();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::ValuesIn(SignalCases), SignalCaseName);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "service/DBxServc.h"
 #include "support/ServerLogin.h"
 #include "support/ServerUser.h"
+#include "toolkit/dialogs/QtDialogs.h"
 
 #include <QScrollArea>
 
@@ -59,7 +60,7 @@ const std::vector<std::string> AnnasCascade = {
 class Form1ConsequencesTest : public Form1Test
 {
 protected:
-    void MakeShop()
+    TTestDatabase& MakeShop()
     {
         TTestDatabase& db = MakeDatabase("SHOP", ShopScript);
         db.RunScript(db.ConnectAs("ALICE") + "GRANT DELETE ON ORDERS TO JOHN;\nCOMMIT;\n" +
@@ -72,6 +73,7 @@ protected:
                      db.ConnectAs("MARTA") + "GRANT SELECT ON ORDERS TO KARL;\n");
         Open();
         Connect("SHOP", "SYSDBA");
+        return db;
     }
 
     // The grid row of an object.
@@ -165,6 +167,90 @@ TEST_F(Form1ConsequencesTest, PendingSqlRunsOnlyItsStatementsWhateverTheNamesHol
     Prompts->QueueLogin("SYSDBA", "");
     EXPECT_EQ(rows(grantee), (Rows{table + " S SYSDBA 0", table + " I SYSDBA 0"}));
     EXPECT_EQ(rows(passedTo), Rows{});
+}
+
+// While the question before the apply is read, MARTA passes select on ORDERS on to twenty users,
+// which the revoke would take away as well: nothing is written, and the error names a screenful of
+// them and how many more, every one in its details.
+TEST_F(Form1ConsequencesTest, ALongListOfCascadesChangedMeanwhileIsBounded)
+{
+    TTestDatabase& db = MakeShop();
+    ChooseGrantee("US_ANNA", "user");
+    DoubleClick(ColGrant, RowOf("ORDERS"));
+    Aliases.Add("CM", db.Path(), "MARTA");
+    constexpr int Count = 20;
+    Prompts->WhenAsked([&] {
+        Prompts->QueueLogin("MARTA", "");
+        for (int i = 0; i < Count; ++i)
+            ExecQuery({"GRANT SELECT ON ORDERS TO U" + std::to_string(100 + i), "#ALIAS=CM"});
+    });
+    Prompts->QueueAnswer(mrYes);
+    const Rows before = PassedOn();
+    Click("Button3D3");
+
+    ASSERT_EQ(Prompts->Errors().size(), 1u);
+    const TScriptedDialogs::TPrompt error = Prompts->Prompts().back();
+    const QStringList lines = MessageTextToQString(error.Text).split(QChar(u'\n'));
+    EXPECT_LE(lines.size(), 20) << error.Text;
+    EXPECT_EQ(
+        lines.front().toStdString(),
+        "What Firebird takes away with the revokes changed since it was listed, so nothing was written.");
+    EXPECT_TRUE(lines.contains(QStringLiteral("\u2026 and 5 more"))) << error.Text;
+    EXPECT_EQ(lines.back().toStdString(), "Nothing was written; the edits are kept.");
+    for (int i = 0; i < Count; ++i)
+        EXPECT_NE(error.Details.find("Also taken away: select on ORDERS to the user U" +
+                                     std::to_string(100 + i) + ", granted by MARTA\n"),
+                  std::string::npos)
+            << error.Details;
+    EXPECT_EQ(PassedOn(), before);
+    EXPECT_FALSE(Form->AccList.Items(RowOf("ORDERS")).GrantOpt) << "the edit stays";
+}
+
+// All or nothing holds to the commit: the user agreed to leave CUSTOMERS out, but while the
+// question about the cascade is read, another session changes ORDERS as well. Nothing is written,
+// and the question comes again, naming both; with no other object left, only Reload is offered.
+TEST_F(Form1ConsequencesTest, AnObjectChangedAfterTheQuestionWithholdsTheApplyAndAsksAgain)
+{
+    TTestDatabase& db = MakeShop();
+    ChooseGrantee("US_ANNA", "user");
+    DoubleClick(ColGrant, RowOf("ORDERS"));
+    DoubleClick(ColSelect, RowOf("CUSTOMERS"));
+    Aliases.Add("OTHER", db.Path());
+    Prompts->QueueLogin("SYSDBA", "");
+    ExecQuery({"GRANT INSERT ON CUSTOMERS TO US_ANNA", "#ALIAS=OTHER"});
+    const Rows before = PassedOn();
+    const Rows annas =
+        PrivilegeRows("SHOP", "US_ANNA", "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option");
+
+    Prompts->Clear();
+    Prompts->QueueChoice("Apply the others");
+    Prompts->WhenAsked([] { ExecQuery({"GRANT UPDATE ON ORDERS TO US_ANNA", "#ALIAS=OTHER"}); });
+    Prompts->QueueAnswer(mrYes);
+    Click("Button3D3");
+
+    std::vector<TScriptedDialogs::TPrompt> choices;
+    for (const auto& p : Prompts->Prompts())
+        if (p.Kind == TScriptedDialogs::pkChoice)
+            choices.push_back(p);
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].Text.rfind("Another session changed the privileges of these objects since they were "
+                                    "loaded:\r\nCUSTOMERS\r\n\r\n",
+                                    0),
+              0u)
+        << choices[0].Text;
+    EXPECT_EQ(choices[1].Text.rfind("Another session changed the privileges of these objects since they were "
+                                    "loaded:\r\nCUSTOMERS\r\nORDERS\r\n\r\n",
+                                    0),
+              0u)
+        << choices[1].Text;
+    EXPECT_EQ(choices[1].Items, std::vector<std::string>{"Reload"});
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(PassedOn(), before);
+    Rows now = annas;
+    now.insert("ORDERS U SYSDBA 0");
+    EXPECT_EQ(
+        PrivilegeRows("SHOP", "US_ANNA", "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option"),
+        now);
 }
 
 // Taking US_ANNA's grant option on ORDERS takes six grants of three others with it, at three

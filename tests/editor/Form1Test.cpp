@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -201,9 +202,12 @@ TEST_F(Form1Test, CancelledLoginLeavesThePreviousConnection)
     ManageJohn();
     const int rows = form.AccModel->rowCount();
 
+    // Cancelling is the user's choice, no error: the status line says the window is not connected.
     Prompts->QueueLoginCancel();
     Choose(form.cb_alias, "B");
-    EXPECT_EQ(Prompts->Errors(), std::vector<std::string>{"Cannot connect to database 'B'"});
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Text(form.lb_status), "Not logged in to \"B\".");
     EXPECT_EQ(Text(form.lb_alias), "B");
     EXPECT_EQ(form.cb_user->count(), 0);
     EXPECT_EQ(Text(form.lb_user), "SYSDBA");
@@ -230,7 +234,8 @@ TEST_F(Form1Test, ChangingTheConnectedUserLogsInAgain)
     // Cancelled: the connection stays closed, the window as it was; the next query asks again.
     Prompts->QueueLoginCancel();
     Click("Button3D6");
-    EXPECT_EQ(Prompts->Errors(), std::vector<std::string>{"Cannot connect to database 'A'"});
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(Text(form.lb_status), "Not logged in to \"A\".");
     EXPECT_FALSE(Session().FindDatabase("A")->Connected());
     EXPECT_EQ(Text(form.lb_user), "ALICE");
     EXPECT_EQ(form.cb_user->currentText().toStdString(), "ALICE");
@@ -608,7 +613,9 @@ TEST_F(Form1Test, RefusedStatementRollsBackAndShowsTheServerMessage)
     EXPECT_TRUE(form.AccList.Items(RowGone).Sel);
 }
 
-TEST_F(Form1Test, ApplyFailingBeforeTheTransactionReachesTheErrorDisplay)
+// An apply whose login is cancelled writes nothing and keeps the edit, without an error: the user
+// chose not to connect.
+TEST_F(Form1Test, ApplyWhoseLoginIsCancelledKeepsTheEdit)
 {
     MakeWindowDatabase("A");
     TForm1& form = Open();
@@ -618,9 +625,12 @@ TEST_F(Form1Test, ApplyFailingBeforeTheTransactionReachesTheErrorDisplay)
 
     Prompts->QueueLoginCancel();
     Click("Button3D3");
-    EXPECT_EQ(Prompts->Errors(), std::vector<std::string>{"Cannot connect to database 'A'"});
+    EXPECT_TRUE(Prompts->Errors().empty());
     EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Text(form.lb_status), "Not logged in to \"A\".");
     EXPECT_TRUE(form.AccList.Items(RowAccounts).Ins) << "the edit stays";
+    Prompts->QueueLogin("SYSDBA", "");
+    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
 }
 
 // Through the Firebird server on 127.0.0.1, logged in with a real password as a user who is not
@@ -970,7 +980,9 @@ TEST_F(Form1Test, LostConnectionIsSaidPlainlyAndLoggingInAgainCuresIt)
     Prompts->QueueAnswer(mrNo);
     Click("Button3D4");
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Text.rfind("The connection to database \"A\" was lost:\r\n", 0), 0u)
+    // The alias and the database it reaches.
+    EXPECT_EQ(
+        Messages()[0].Text.rfind("The connection to database \"A\" was lost (" + db.Path() + "):\r\n", 0), 0u)
         << Messages()[0].Text;
     EXPECT_EQ(Messages()[0].Buttons, mbYesNo);
     EXPECT_TRUE(Prompts->Errors().empty());
@@ -988,6 +1000,83 @@ TEST_F(Form1Test, LostConnectionIsSaidPlainlyAndLoggingInAgainCuresIt)
     EXPECT_TRUE(Prompts->Errors().empty());
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_TRUE(form.AccList.Items(RowItems).Sel) << "ALICE's grid";
+}
+
+// Every step of the window that talks to the database, the connection cut right before it: the
+// offer to log in again names the alias and the database it reaches, and Yes logs in and finishes
+// the step.
+TEST_F(Form1Test, EveryDatabaseStepOffersToLogInAgain)
+{
+    TTestDatabase& db = MakeWindowDatabase("A");
+    Aliases.Add("OTHER", db.Path());
+    TForm1& form = Open();
+    ManageJohn();
+    struct Step
+    {
+        const char* step;
+        std::function<void()> run;
+        std::function<bool()> done;
+    };
+    const auto lastPrompt = [this] { return Prompts->Prompts().back(); };
+    const Step steps[] = {
+        // "as user": the new login, then the user list.
+        {"users",
+         [&] {
+             Prompts->QueueLogin("SYSDBA", "");
+             Click("Button3D6");
+         },
+         [&] { return GranteeEntries(form.cb_user).size() > 2 && Text(form.lb_user) == "SYSDBA"; }},
+        // Right after the login of a chosen alias: who is connected and what they may do.
+        {"login user",
+         [&] {
+             Prompts->QueueLogin("SYSDBA", "");
+             Choose(form.cb_alias, "A");
+         },
+         [&] { return Text(form.lb_user) == "SYSDBA" && form.AccModel->RecordCount() == ObjectCount; }},
+        {"privileges", [&] { Click("Button3D4"); },
+         [&] { return form.AccModel->RecordCount() == ObjectCount; }},
+        {"pending sql",
+         [&] {
+             DoubleClick(ColInsert, RowAccounts);
+             form.ShowPendingSql();
+         },
+         [&] {
+             return lastPrompt().Kind == TScriptedDialogs::pkText &&
+                    lastPrompt().Text.find("INSERT ON \"ACCOUNTS\"") != std::string::npos;
+         }},
+        {"copy grants", [&] { form.CopyGrantsAsSql(); },
+         [&] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("COMMIT;")); }},
+        {"access", [&] { form.WhoHasAccess(); }, [&] { return form.AccessView != nullptr; }},
+        {"compare",
+         [&] {
+             Prompts->QueueInput("ALICE");
+             form.CompareWith();
+         },
+         [&] { return form.CompareView != nullptr; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.step);
+        Prompts->Clear();
+        bool cut = false;
+        form.BeforeStep = [&](const std::string& name) {
+            if (name == step.step && !cut) {
+                cut = true;
+                DropOtherConnections(*Prompts);
+            }
+        };
+        Prompts->QueueAnswer(mrYes);
+        Prompts->QueueLogin("SYSDBA", "");
+        step.run();
+        form.BeforeStep = nullptr;
+        EXPECT_TRUE(cut);
+        EXPECT_TRUE(Prompts->Errors().empty()) << Prompts->Errors().front();
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(
+            Messages()[0].Text.rfind("The connection to database \"A\" was lost (" + db.Path() + "):\r\n", 0),
+            0u)
+            << Messages()[0].Text;
+        EXPECT_TRUE(step.done()) << lastPrompt().Text;
+    }
 }
 
 TEST_F(Form1Test, ApplyOnALostConnectionKeepsTheEditsUntilConnectedAgain)
@@ -1039,8 +1128,10 @@ TEST_F(Form1Test, ApplyLostWhileCommittingReadsTheOutcomeBack)
 }
 
 // Another administrator revoked a privilege after this window loaded it: an edit of that object
-// would undo their work unseen, so it is not written; edits of other objects are.
-TEST_F(Form1Test, StaleEditsAreNotWrittenAndTheOthersAre)
+// would undo their work unseen. Apply writes nothing and asks, Cancel the default (the edits
+// stay); "Apply the others" writes the other objects' edits and keeps that one's; "Reload" reads
+// the database anew. Where every edited object changed, there are no others to offer.
+TEST_F(Form1Test, StaleEditsWriteNothingUntilTheUserChooses)
 {
     TTestDatabase& db = MakeWindowDatabase("A");
     Aliases.Add("OTHER", db.Path());
@@ -1050,31 +1141,56 @@ TEST_F(Form1Test, StaleEditsAreNotWrittenAndTheOthersAre)
     DoubleClick(ColExecute, RowProc1);  // execute off
     Prompts->QueueLogin("SYSDBA", "");
     ExecQuery({"revoke select on ACCOUNTS from JOHN", "#ALIAS=OTHER"});
+    const Rows changed = {"ITEMS S ALICE 1", "PROC1 X SYSDBA 0"};
 
     form.ShowPendingSql();
     EXPECT_EQ(Prompts->Prompts().back().Text,
               "REVOKE EXECUTE ON PROCEDURE \"PROC1\" FROM USER \"JOHN\" GRANTED BY \"SYSDBA\";\n"
               "-- Not written: another session changed the privileges of these objects since they were "
-              "loaded (reload to edit them):\n--   ACCOUNTS\n");
-    Prompts->QueueAnswer(mrNo);
+              "loaded (reload to edit them). Apply asks first, and writes the statements above only "
+              "when told to apply the others:\n--   ACCOUNTS\n");
+    const auto choices = [this] {
+        std::vector<TScriptedDialogs::TPrompt> asked;
+        for (const auto& p : Prompts->Prompts())
+            if (p.Kind == TScriptedDialogs::pkChoice)
+                asked.push_back(p);
+        return asked;
+    };
+
+    // Unanswered is Cancel: nothing written, every edit kept.
     Click("Button3D3");
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Text,
-              "Another session changed the privileges of these objects since they were "
-              "loaded, so their edits were not written:\r\nACCOUNTS\r\nThe other edits "
-              "were written.\r\n\r\nReload now? Your edits of these objects are then dropped.");
-    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ITEMS S ALICE 1"})) << "select did not come back";
-    // No: the written object shows the database, the stale one keeps its edit.
+    ASSERT_EQ(choices().size(), 1u);
+    EXPECT_EQ(choices()[0].Text,
+              "Another session changed the privileges of these objects since they were loaded:\r\nACCOUNTS"
+              "\r\n\r\nNothing was written. Apply the others writes the edits of the other objects and "
+              "keeps these; Reload drops every edit and shows what the database holds now; Cancel keeps "
+              "the edits and writes nothing.");
+    EXPECT_EQ(choices()[0].Items, (std::vector<std::string>{"Apply the others", "Reload"}));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(RowsOf("JOHN"), changed) << "nothing of the edits";
     EXPECT_FALSE(form.AccList.Items(RowProc1).Exe);
+    EXPECT_FALSE(form.AccList.Items(RowProc1).Grants.empty()) << "still pending";
+
+    // The others: PROC1 written, ACCOUNTS keeps its edit.
+    Prompts->QueueChoice("Apply the others");
+    Click("Button3D3");
+    EXPECT_EQ(RowsOf("JOHN"), (Rows{"ITEMS S ALICE 1"}));
     EXPECT_TRUE(form.AccList.Items(RowProc1).Grants.empty());
     EXPECT_FALSE(form.AccList.Items(RowAccounts).GrantOpt);
     EXPECT_TRUE(form.AccList.Items(RowAccounts).Sel);
+    EXPECT_EQ(Text(form.lb_status), "Applied 1 change to JOHN. The edits of 1 object another session "
+                                    "changed are kept, not written.");
 
-    Prompts->QueueAnswer(mrYes);
+    // Only the changed object is left: Reload is the one choice besides Cancel, and reads anew.
+    Prompts->QueueChoice("Reload");
     Click("Button3D3");
-    EXPECT_EQ(Messages().size(), 2u);
+    ASSERT_EQ(choices().size(), 3u);
+    EXPECT_EQ(choices()[2].Items, std::vector<std::string>{"Reload"});
+    EXPECT_EQ(choices()[2].Text.find("Apply the others"), std::string::npos);
     EXPECT_FALSE(form.AccList.Items(RowAccounts).Sel) << "reloaded";
+    EXPECT_TRUE(form.AccList.Touched().empty());
     EXPECT_EQ(RowsOf("JOHN"), (Rows{"ITEMS S ALICE 1"}));
+    EXPECT_TRUE(Prompts->Errors().empty());
 }
 
 // Thousands of objects another session changed: the question names a screenful of them and how
@@ -1108,10 +1224,10 @@ TEST_F(Form1Test, ALongStaleListIsCutToAScreenfulWithEveryNameInItsDetails)
         ExecQuery({"revoke select on " + name(i) + " from JOHN", "#ALIAS=OTHER"});
 
     Prompts->Clear();
-    Prompts->QueueAnswer(mrNo);
     Click("Button3D3");
-    ASSERT_EQ(Messages().size(), 1u);
-    const TScriptedDialogs::TPrompt question = Messages()[0];
+    ASSERT_EQ(Prompts->Prompts().size(), 1u);
+    const TScriptedDialogs::TPrompt question = Prompts->Prompts()[0];
+    ASSERT_EQ(question.Kind, TScriptedDialogs::pkChoice);
     const QStringList lines = MessageTextToQString(question.Text).split(QChar(u'\n'));
     EXPECT_LE(lines.size(), 20) << question.Text;
     EXPECT_TRUE(lines.contains(QStringLiteral("T0000"))) << question.Text;

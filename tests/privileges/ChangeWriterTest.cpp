@@ -231,9 +231,10 @@ TEST_F(ChangeWriterTest, ResultsThatDifferFromTheMarksRollBack)
     EXPECT_FALSE(Session().FindDatabase("WA")->InTransaction());
 }
 
-// Rows another session changed since the load: that object's edits are not written, so that its
-// work is not undone unseen; the other objects' edits are.
-TEST_F(ChangeWriterTest, ObjectsChangedMeanwhileAreLeftAlone)
+// Rows another session changed since the load: all or nothing, nothing is written and the
+// object is named; only where the caller agreed to leave exactly that object out are the other
+// objects' edits written, so that its work is not undone unseen.
+TEST_F(ChangeWriterTest, ObjectsChangedMeanwhileWithholdTheApplyUnlessLeftOut)
 {
     Load("JOHN");
     Set("ACCOUNTS", 'G', true);
@@ -242,7 +243,27 @@ TEST_F(ChangeWriterTest, ObjectsChangedMeanwhileAreLeftAlone)
     Login.Accept();
     ExecQuery({"revoke select on ACCOUNTS from JOHN", "#ALIAS=W2"});
 
-    const TApplyResult result = Writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA");
+    const TApplyResult withheld = Writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA");
+    EXPECT_TRUE(withheld.Withheld);
+    EXPECT_EQ(withheld.Statements, 0u);
+    EXPECT_TRUE(withheld.Written.empty());
+    ASSERT_EQ(withheld.Stale.size(), 1u);
+    EXPECT_EQ(withheld.Stale[0]->ObjName, "ACCOUNTS");
+    Rows unchanged = JohnAtStart;
+    unchanged.erase("ACCOUNTS S SYSDBA 0 ");
+    EXPECT_EQ(RowsOf("JOHN"), unchanged);
+    EXPECT_FALSE(Session().FindDatabase("W")->InTransaction());
+    // Agreeing to leave out another object than the changed one still writes nothing.
+    const TAccRec* orders = nullptr;
+    for (int i = 0; i < List.Count(); ++i)
+        if (List.Items(i).ObjName == "ORDERS")
+            orders = &List.Items(i);
+    ASSERT_NE(orders, nullptr);
+    EXPECT_TRUE(Writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA", nullptr, {orders}).Withheld);
+    EXPECT_EQ(RowsOf("JOHN"), unchanged);
+
+    const TApplyResult result = Writer.Apply(List, {"JOHN", GranteeUser}, "SYSDBA", nullptr, withheld.Stale);
+    EXPECT_FALSE(result.Withheld);
     ASSERT_EQ(result.Stale.size(), 1u);
     EXPECT_EQ(result.Stale[0]->ObjName, "ACCOUNTS");
     ASSERT_EQ(result.Written.size(), 1u);
@@ -454,6 +475,9 @@ TEST_F(CascadeTest, AnUnlistedCascadeRollsBack)
                   "What Firebird takes away with the revokes changed since it was listed, so "
                   "nothing was written.\nAlso taken away: select on ORDERS to the user JOHN, "
                   "granted by MARTA");
+        // The list apart from its head, for a window to bound.
+        EXPECT_EQ(e.Items(), std::vector<std::string>{"Also taken away: select on ORDERS to the user JOHN, "
+                                                      "granted by MARTA"});
     }
     EXPECT_EQ(PassedOn(), before);
     EXPECT_EQ(AnnasRows().count("ORDERS S SYSDBA 1"), 1u);

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include <algorithm>
+#include <utility>
 
 void TScriptedDialogs::QueueLogin(const std::string& userName, const std::string& password)
 {
@@ -37,12 +38,16 @@ void TScriptedDialogs::Clear()
     m_files.clear();
     m_newUsers.clear();
     m_choices.clear();
+    m_choiceAnswers.clear();
+    m_whenAsked = nullptr;
     m_prompts.clear();
 }
 
 TModalResult TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
                                           TMessageButtons buttons, const std::string& details)
 {
+    if (m_whenAsked)
+        std::exchange(m_whenAsked, nullptr)();
     TPrompt prompt;
     prompt.Kind = pkMessage;
     prompt.Text = text;
@@ -55,6 +60,27 @@ TModalResult TScriptedDialogs::MessageBox(const std::string& text, const std::st
     } else {
         answer = m_answers.front();
         m_answers.pop_front();
+    }
+    m_prompts.push_back(prompt);
+    return answer;
+}
+
+int TScriptedDialogs::AskChoice(const std::string& text, const std::vector<std::string>& choices,
+                                const std::string& details)
+{
+    TPrompt prompt;
+    prompt.Kind = pkChoice;
+    prompt.Text = text;
+    prompt.Details = details;
+    prompt.Items = choices;
+    prompt.Answered = !m_choiceAnswers.empty();
+    int answer = -1;
+    if (prompt.Answered) {
+        const auto found = std::find(choices.begin(), choices.end(), m_choiceAnswers.front());
+        m_choiceAnswers.pop_front();
+        // A choice the question does not offer is a Cancel, as a click beside the buttons would be.
+        if (found != choices.end())
+            answer = static_cast<int>(found - choices.begin());
     }
     m_prompts.push_back(prompt);
     return answer;
@@ -101,11 +127,12 @@ bool TScriptedDialogs::NewUserPrompt(const std::string& databaseName, std::strin
     return true;
 }
 
-void TScriptedDialogs::ShowError(const std::string& message)
+void TScriptedDialogs::ShowError(const std::string& message, const std::string& details)
 {
     TPrompt prompt;
     prompt.Kind = pkError;
     prompt.Text = message;
+    prompt.Details = details;
     m_prompts.push_back(prompt);
 }
 

@@ -3,6 +3,7 @@
 #include "toolkit/dialogs/DialogService.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
         pkInput,
         pkMenu,
         pkNewUser,
-        pkOpenFile
+        pkOpenFile,
+        pkChoice
     };
     struct TPrompt
     {
@@ -33,7 +35,8 @@ public:
         TMessageButtons Buttons = mbOKCancel;
         std::string UserName; // the user name a login or new-user prompt proposed
         bool Answered = true;
-        // A menu's items: their texts, "-" for a separator, "(disabled)" after a disabled one.
+        // A menu's items: their texts, "-" for a separator, "(disabled)" after a disabled one; a
+        // choice's choices.
         std::vector<std::string> Items;
     };
 
@@ -50,6 +53,11 @@ public:
     void QueueInput(const std::string& value) { m_inputs.push_back(value); }
     // The next OpenFileName answers with this path; without one it is cancelled.
     void QueueOpenFile(const std::string& path) { m_files.push_back(path); }
+    // Runs at the next message box, before it is answered: what another session does while the
+    // user reads a question.
+    void WhenAsked(std::function<void()> act) { m_whenAsked = std::move(act); }
+    // The next AskChoice answers with the choice of this text; without one it is cancelled.
+    void QueueChoice(const std::string& choice) { m_choiceAnswers.push_back(choice); }
     // The next menu triggers the enabled action of this text; without one nothing is chosen.
     void QueueMenuChoice(const std::string& caption) { m_choices.push_back(caption); }
 
@@ -60,10 +68,12 @@ public:
 
     TModalResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
                             const std::string& details = std::string()) override;
+    int AskChoice(const std::string& text, const std::vector<std::string>& choices,
+                  const std::string& details = std::string()) override;
     bool LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password) override;
     bool NewUserPrompt(const std::string& databaseName, std::string& userName, std::string& password,
                        std::string& repeated) override;
-    void ShowError(const std::string& message) override;
+    void ShowError(const std::string& message, const std::string& details = std::string()) override;
     void ShowText(const std::string& caption, const std::string& text) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
     bool OpenFileName(const std::string& caption, const std::string& filter, std::string& path) override;
@@ -90,5 +100,7 @@ private:
     std::deque<std::string> m_files;
     std::deque<TNewUserAnswer> m_newUsers;
     std::deque<std::string> m_choices;
+    std::deque<std::string> m_choiceAnswers;
+    std::function<void()> m_whenAsked;
     std::vector<TPrompt> m_prompts;
 };

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,43 @@ TEST_F(QtDialogsTest, MessageBoxesAnswerWithTheirButtons)
     });
     EXPECT_EQ(m_dialogs.MessageBox("lock conflict\r\non table T", "", mbOK), mrOk);
     EXPECT_EQ(shown, QStringLiteral("lock conflict\non table T"));
+}
+
+// A question of named choices: each button answers with its choice; Cancel is the default, and
+// Escape and closing the box answer Cancel too.
+TEST_F(QtDialogsTest, AChoiceAnswersWithItsButtonAndCancelIsTheDefault)
+{
+    const std::vector<std::string> choices = {"Apply the others", "Reload"};
+    const auto buttonOf = [](QMessageBox& box, const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* button : box.buttons())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    };
+    for (int i = 0; i < 2; ++i) {
+        WhenModal([&](QDialog& d) {
+            QAbstractButton* button =
+                buttonOf(static_cast<QMessageBox&>(d), QString::fromStdString(choices[i]));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        EXPECT_EQ(m_dialogs.AskChoice("Changed meanwhile", choices), i);
+    }
+    QStringList texts;
+    bool cancelIsDefault = false;
+    WhenModal([&](QDialog& d) {
+        auto& box = static_cast<QMessageBox&>(d);
+        for (QAbstractButton* button : box.buttons())
+            texts << button->text();
+        cancelIsDefault = box.defaultButton() == static_cast<QPushButton*>(box.button(QMessageBox::Cancel));
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(m_dialogs.AskChoice("Changed meanwhile", choices), -1);
+    EXPECT_TRUE(cancelIsDefault);
+    EXPECT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Reload"))) << texts.join(',').toStdString();
+    WhenModal([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(m_dialogs.AskChoice("Changed meanwhile", choices), -1);
 }
 
 // A message with a list of thousands keeps the list in its details: the box fits on a 1280x1024

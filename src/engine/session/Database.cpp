@@ -124,7 +124,7 @@ void TDatabase::Attach(TFbAttachment& attachment)
     const TWipeOnExit wipePassword(password);
     const TLoginHook& login = Session().LoginHook();
     if (!login || !login(m_name, user, password))
-        throw EDatabaseError("Cannot connect to database '" + m_name + "'");
+        throw ELoginCancelled("Cannot connect to database '" + m_name + "'");
 
     // Room for the longest parameter block up front, so the password is never left behind in a
     // buffer given up by a reallocation.

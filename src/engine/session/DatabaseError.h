@@ -9,3 +9,10 @@ class EDatabaseError : public std::runtime_error
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The login prompt was cancelled: the user chose not to connect, which is no failure to show.
+class ELoginCancelled : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};

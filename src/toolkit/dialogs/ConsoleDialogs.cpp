@@ -135,6 +135,14 @@ TModalResult TConsoleDialogs::MessageBox(const std::string& text, const std::str
     return buttons == mbOK ? mrOk : buttons == mbYesNo || buttons == mbNoYes ? mrNo : mrCancel;
 }
 
+// Said, and answered with Cancel: nothing without a window chooses for the user.
+int TConsoleDialogs::AskChoice(const std::string& text, const std::vector<std::string>&,
+                               const std::string& details)
+{
+    MessageBox(text, std::string(), mbOK, details);
+    return -1;
+}
+
 bool TConsoleDialogs::LoginPrompt(const std::string& databaseName, std::string& userName,
                                   std::string& password)
 {
@@ -172,9 +180,11 @@ bool TConsoleDialogs::NewUserPrompt(const std::string&, std::string&, std::strin
     return false;
 }
 
-void TConsoleDialogs::ShowError(const std::string& message)
+void TConsoleDialogs::ShowError(const std::string& message, const std::string& details)
 {
     std::fprintf(stderr, "grantgrid: %s\n", message.c_str());
+    if (!details.empty())
+        std::fprintf(stderr, "%s\n", details.c_str());
 }
 
 void TConsoleDialogs::ShowText(const std::string&, const std::string& text)

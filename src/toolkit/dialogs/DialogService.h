@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QPoint;
@@ -39,6 +40,11 @@ public:
     // scroll; the box stays the size of its message.
     virtual TModalResult MessageBox(const std::string& text, const std::string& caption,
                                     TMessageButtons buttons, const std::string& details = std::string()) = 0;
+    // Asks a question answered by one of the named choices or by Cancel, which is the default and
+    // the Escape key's answer: for questions where every choice does something the user may not
+    // want. Returns the index of the choice, or -1 for Cancel.
+    virtual int AskChoice(const std::string& text, const std::vector<std::string>& choices,
+                          const std::string& details = std::string()) = 0;
     // Asks for a login to databaseName; userName comes in as the proposal and goes out as typed.
     // false when cancelled.
     virtual bool LoginPrompt(const std::string& databaseName, std::string& userName,
@@ -48,8 +54,8 @@ public:
     // back as typed, for the caller to compare. false when cancelled.
     virtual bool NewUserPrompt(const std::string& databaseName, std::string& userName, std::string& password,
                                std::string& repeated) = 0;
-    // The application's error display.
-    virtual void ShowError(const std::string& message) = 0;
+    // The application's error display; details as for MessageBox.
+    virtual void ShowError(const std::string& message, const std::string& details = std::string()) = 0;
     // A read-only text with a Copy button, for looking at (statements, scripts).
     virtual void ShowText(const std::string& caption, const std::string& text) = 0;
     // Asks for one line of text; value comes in as the proposal. false when cancelled.

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QString MessageTextToQString(const std::string& text)
 {
     QString result = TextToQString(text);
@@ -90,6 +92,24 @@ TModalResult TQtDialogs::MessageBox(const std::string& text, const std::string& 
     return Ask(box) == QMessageBox::Ok ? mrOk : mrCancel;
 }
 
+int TQtDialogs::AskChoice(const std::string& text, const std::vector<std::string>& choices,
+                          const std::string& details)
+{
+    QMessageBox box(QMessageBox::Question, TitleOr(std::string()), MessageTextToQString(text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    if (!details.empty())
+        box.setDetailedText(MessageTextToQString(details));
+    std::vector<QAbstractButton*> buttons;
+    for (const std::string& choice : choices)
+        buttons.push_back(box.addButton(TextToQString(choice), QMessageBox::AcceptRole));
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    Ask(box);
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return chosen == buttons.end() ? -1 : static_cast<int>(chosen - buttons.begin());
+}
+
 bool TQtDialogs::LoginPrompt(const std::string& databaseName, std::string& userName, std::string& password)
 {
     TLoginDialog dialog(TextToQString(databaseName), TextToQString(userName), QApplication::activeWindow());
@@ -112,10 +132,12 @@ bool TQtDialogs::NewUserPrompt(const std::string& databaseName, std::string& use
     return true;
 }
 
-void TQtDialogs::ShowError(const std::string& message)
+void TQtDialogs::ShowError(const std::string& message, const std::string& details)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
                     MessageTextToQString(message), QMessageBox::Ok, QApplication::activeWindow());
+    if (!details.empty())
+        box.setDetailedText(MessageTextToQString(details));
     Ask(box);
 }
 
