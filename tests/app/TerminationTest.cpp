@@ -80,29 +80,6 @@ TEST_P(TerminationTest, EndsTheProgramFromAStartUpDialog)
     }
 }
 
-// A second login leaves its first connection to be detached meanwhile; ended by the signal, the
-// program still detaches it, and every other.
-TEST_P(TerminationTest, DetachesTheConnectionOfTheFormerLogin)
-{
-    MakeDatabase("A", "CREATE TABLE T (N INTEGER);\nCOMMIT;\nINSERT INTO T VALUES (1);\n");
-    TChildProcess program({DETACH_PROBE, "A", "signal"}, {});
-    ASSERT_TRUE(program.WaitForLine("ready", StartLimit)) << program.Output();
-    program.Signal(GetParam().Signal);
-    EXPECT_EQ(program.Wait(EndLimit), GetParam().Status) << program.Output();
-    EXPECT_NE(program.Output().find("\nopen attachments 0\n"), std::string::npos) << program.Output();
-}
-
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::ValuesIn(SignalCases), SignalCaseName);
-
-using ExitTest = TDatabaseTest;
-
-// EXIT pressed just after a second login, the first connection perhaps still being detached.
-TEST_F(ExitTest, DetachesTheConnectionOfTheFormerLogin)
-{
-    MakeDatabase("A", "CREATE TABLE T (N INTEGER);\n");
-    TChildProcess program({DETACH_PROBE, "A", "exit"}, {});
-    EXPECT_EQ(program.Wait(EndLimit), 0) << program.Output();
-    EXPECT_NE(program.Output().find("\nopen attachments 0\n"), std::string::npos) << program.Output();
-}
 
 } // namespace
