@@ -1,9 +1,8 @@
-// Times choosing the alias and logging in until the grid shows the owner's privileges against a
-// reload of the same user, on the standard catalog, in one process, in pairs whose order
-// alternates. Prints both medians and the ratio. Every login makes a new attachment, whose set-up
-// in Firebird 3 (a metadata cache of its own, some 2 KB per relation) costs the same to any client:
-// a bare client's attachment made and dropped beside the window's is timed too, as the engine's
-// share. See bench/README.md.
+// Times choosing the alias and logging in until the grid shows the owner's privileges against its
+// floor, the least any login does: a bare client's attachment made (the engine builds its metadata
+// of every relation, the same for any client), a reload of the same user and the user list read, in
+// one process, in pairs whose order alternates. Prints both medians, the floor's parts and the
+// ratio. See bench/README.md.
 
 #include "BenchCatalog.h"
 #include "BenchSupport.h"
@@ -11,6 +10,7 @@
 #include "FbExec.h"
 
 #include "engine/client/FbAttachment.h"
+#include "privileges/CatalogReader.h"
 
 #include <cstdio>
 #include <exception>
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int WarmUpRuns = 2;
 constexpr int DefaultRuns = 15;
-constexpr double RatioGoal = 1.25;
+constexpr double RatioGoal = 1.03;
 
 } // namespace
 
@@ -42,41 +42,55 @@ int main(int argc, char** argv)
             window.Choose(form.cb_alias, catalog.Alias());
             TBenchWindow::Paint();
             const double ms = MillisecondsSince(start);
+            // Every table and procedure, and whatever else the catalog's generator made.
             Expect(form.lb_user->Caption() == QLatin1String("SYSDBA") &&
                        form.lb_mngusr->Caption() == QLatin1String("SYSDBA") &&
-                       form.AccList.Count() == records,
+                       form.AccList.Count() >= records,
                    "logged in and loaded");
             return ms;
         };
-        auto bareReattach = [&] {
-            const auto start = BenchClock::now();
+        // The floor's parts, pair by pair: the bare attachment, the reload, the user list.
+        std::vector<double> attaches, reloads, userLists;
+        auto floor = [&] {
             TFbAttachment attachment;
+            auto start = BenchClock::now();
             attachment.Attach(catalog.Path(), EmbeddedSysdbaDpb());
-            attachment.Detach();
-            return MillisecondsSince(start);
-        };
-        auto reload = [&] {
-            const auto start = BenchClock::now();
+            const double attach = MillisecondsSince(start);
+            start = BenchClock::now();
             form.Button3D4Click();
             TBenchWindow::Paint();
-            return MillisecondsSince(start);
+            const double reload = MillisecondsSince(start);
+            start = BenchClock::now();
+            std::vector<TGrantee> grantees;
+            std::vector<std::string> serverUsers;
+            TCatalogReader(catalog.Alias()).LoadUsers(grantees, &serverUsers);
+            const double users = MillisecondsSince(start);
+            Expect(static_cast<int>(grantees.size()) == form.cb_user->count(), "the same user list");
+            // The window's login detaches its old attachment off the path it waits on; the bare
+            // one is dropped outside the time too.
+            attachment.Detach();
+            attaches.push_back(attach);
+            reloads.push_back(reload);
+            userLists.push_back(users);
+            return attach + reload + users;
         };
 
-        const TPairedTimes times = PairedTimes(RunPairs(runs, WarmUpRuns, login, reload));
-        std::vector<double> reattaches;
-        for (int i = 0; i < runs; ++i)
-            reattaches.push_back(bareReattach());
+        const TPairedTimes times = PairedTimes(RunPairs(runs, WarmUpRuns, login, floor));
+        // The warm-up pairs' parts are not counted.
+        for (auto* parts : {&attaches, &reloads, &userLists})
+            parts->erase(parts->begin(), parts->end() - runs);
         std::printf(
             "%d pairs after %d warm-up pairs; the owner's grid of %d records, %d users listed (embedded)\n",
             runs, WarmUpRuns, form.AccList.Count(), form.cb_user->count());
         PrintTimes("choosing the alias, login, grid shown", times.A);
-        PrintTimes("reload of the same user", times.B);
-        PrintTimes("bare client: attach and detach", reattaches);
-        const double ratio = Median(times.Ratios);
-        const double engine = Median(reattaches) / Median(times.B);
-        std::printf("of a reload: the engine's attachment %.2f, the rest of the login %.2f\n", engine,
-                    ratio - engine);
-        PrintRatio("login/reload", ratio, RatioGoal);
+        PrintTimes("floor: attach, reload, user list", times.B);
+        PrintTimes("  bare client: attach", attaches);
+        PrintTimes("  reload of the same user", reloads);
+        PrintTimes("  user list", userLists);
+        const double reload = Median(reloads);
+        std::printf("of a reload: the login %.2f, its floor %.2f (the engine's attachment %.2f)\n",
+                    Median(times.A) / reload, Median(times.B) / reload, Median(attaches) / reload);
+        PrintRatio("login/floor", Median(times.Ratios), RatioGoal);
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "login_bench: " << e.what() << "\n";

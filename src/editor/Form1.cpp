@@ -449,9 +449,10 @@ bool TForm1::ConnectAlias(QObject* sender)
 {
     const std::string alias = QStringToText(cb_alias->currentText());
     if (sender != nullptr) {
-        // Choosing an alias always connects anew, also the current one.
+        // Choosing an alias always connects anew, also the current one; the old connection is
+        // detached while the new one logs in.
         if (TDatabase* database = Session().FindDatabase(alias); database != nullptr && database->Connected())
-            database->Close();
+            database->Close(TDetach::Later);
     }
     if (alias != SessionRecord.Alias) {
         // The grid belongs to the previous alias until the new one is read: apply writes none of it.

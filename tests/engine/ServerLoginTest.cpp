@@ -1,3 +1,5 @@
+#include "support/ServerLogin.h"
+#include "engine/data/Query.h"
 #include "engine/session/DBEngineError.h"
 #include "engine/session/Session.h"
 #include "support/DatabaseTest.h"
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 // The client's error codes, which EDBEngineError::GdsCode gives.
 #include <ibase.h>
+#include <unistd.h>
 
 // Real logins through the Firebird server on 127.0.0.1, which checks the password.
 namespace {
@@ -48,6 +51,35 @@ TEST_F(ServerLoginTest, WrongPasswordGivesTheServersMessageAndChangesNothing)
     Login.Accept("", User.Password());
     EXPECT_EQ(CurrentUser("SRV"), User.Name());
     EXPECT_EQ(Login.Requests().size(), 2u);
+}
+
+// The connections a new login leaves are detached meanwhile: the server lists one connection of
+// this process to the database once they are gone, and none after the session's Close.
+TEST_F(ServerLoginTest, LoggingInAgainLeavesNoConnectionOnTheServer)
+{
+    Aliases.Add("SYS", Database.ConnectionString());
+    Aliases.Add("WATCH", Database.ConnectionString());
+    for (int i = 0; i < 5; ++i)
+        Login.Accept("", SysdbaPassword());
+    auto ours = [] {
+        TQuery query;
+        query.SetDatabaseName("WATCH");
+        query.SQL() = {"select count(*) from mon$attachments where mon$remote_pid = " +
+                           std::to_string(getpid()),
+                       "and mon$attachment_id <> current_connection"};
+        query.Open();
+        return query.Fields(0).AsInteger();
+    };
+    TDatabase* db = Session().OpenDatabase("SYS");
+    db->Open();
+    db->Reopen();
+    db->Close(TDetach::Later);
+    db->Open();
+    EXPECT_GE(ours(), 1);
+    Session().WaitForDetaches();
+    EXPECT_EQ(ours(), 1);
+    Session().Close();
+    EXPECT_EQ(ours(), 0);
 }
 
 } // namespace

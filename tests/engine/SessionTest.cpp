@@ -1,4 +1,5 @@
 #include "engine/session/Session.h"
+#include "engine/client/FbAttachment.h"
 #include "engine/data/Query.h"
 #include "engine/session/Alias.h"
 #include "engine/session/DBEngineError.h"
@@ -204,11 +205,52 @@ TEST_F(SessionTest, ReopenLogsInAnewBeforeTheOldConnectionGoes)
     EXPECT_FALSE(db->InTransaction());
     EXPECT_EQ(count("select count(*) from T"), 0);
     EXPECT_EQ(kept.RecordCount(), count("select count(*) from rdb$relations"));
+    // The old connection is detached on the session's thread.
+    Session().WaitForDetaches();
     EXPECT_EQ(count("select count(*) from mon$attachments where mon$system_flag = 0"), 1);
 
     Session().SetLoginHook(nullptr);
     EXPECT_EQ(ErrorOf([&] { db->Reopen(); }), "Cannot connect to database 'EMP'");
     EXPECT_FALSE(db->Connected());
+}
+
+// Connections closed to be detached later, by Reopen and by Close(TDetach::Later), are detached on
+// the session's thread, one after another, while the connection goes on; the session's Close
+// returns only once none is left, as the engine counts them and as the database lists them.
+TEST_F(SessionTest, ConnectionsDetachedLaterAreNeverLeftBehind)
+{
+    TTestDatabase database(Dir, "");
+    Aliases.Add("EMP", database.Path());
+    Aliases.Add("WATCH", database.Path());
+    for (int i = 0; i < 8; ++i)
+        Login.Accept();
+    const int before = TFbAttachment::OpenCount();
+    TDatabase* db = Session().OpenDatabase("EMP");
+    db->Open();
+    db->Reopen();
+    db->Reopen();
+    db->Close(TDetach::Later);
+    EXPECT_FALSE(db->Connected());
+    db->Open();
+    db->Reopen();
+    EXPECT_EQ(CurrentUser("EMP"), "SYSDBA") << "the connection works while the old ones go";
+    auto others = [] {
+        TQuery query;
+        query.SetDatabaseName("WATCH");
+        query.SQL() = {"select count(*) from mon$attachments",
+                       "where mon$system_flag = 0 and mon$attachment_id <> current_connection"};
+        query.Open();
+        return query.Fields(0).AsInteger();
+    };
+    Session().WaitForDetaches();
+    EXPECT_EQ(others(), 1) << "only the open connection of EMP";
+    EXPECT_EQ(TFbAttachment::OpenCount(), before + 2) << "EMP's and WATCH's";
+
+    db->Reopen();
+    db->Close(TDetach::Later);
+    Session().Close();
+    EXPECT_EQ(TFbAttachment::OpenCount(), before);
+    EXPECT_EQ(others(), 0);
 }
 
 // The client library is loaded at the first connection, later than the session, and tears itself

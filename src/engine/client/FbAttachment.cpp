@@ -3,6 +3,20 @@
 #include "engine/client/FbClient.h"
 #include "engine/client/FbError.h"
 
+#include <atomic>
+
+namespace {
+
+// Attachments are made on one thread and may be detached on another.
+std::atomic<int> OpenAttachments{0};
+
+} // namespace
+
+int TFbAttachment::OpenCount()
+{
+    return OpenAttachments.load();
+}
+
 TFbAttachment::~TFbAttachment()
 {
     Release();
@@ -17,6 +31,7 @@ void TFbAttachment::Attach(const std::string& connection, const std::string& dpb
                                        dpb.data()))
         RaiseDBEngineError(status);
     m_handle = handle;
+    ++OpenAttachments;
 }
 
 void TFbAttachment::Detach()
@@ -27,6 +42,7 @@ void TFbAttachment::Detach()
     if (FbClient().isc_detach_database(status, &m_handle))
         RaiseDBEngineError(status);
     m_handle = 0;
+    --OpenAttachments;
 }
 
 void TFbAttachment::Release() noexcept
@@ -36,4 +52,5 @@ void TFbAttachment::Release() noexcept
     ISC_STATUS_ARRAY status;
     FbClient().isc_detach_database(status, &m_handle);
     m_handle = 0;
+    --OpenAttachments;
 }

@@ -21,6 +21,8 @@ public:
     void Swap(TFbAttachment& other) noexcept { std::swap(m_handle, other.m_handle); }
 
     bool Attached() const { return m_handle != 0; }
+    // How many attachments of the process are attached and not yet detached.
+    static int OpenCount();
     isc_db_handle* Handle() { return &m_handle; }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/session/Database.h"
 
 #include "engine/client/FbAttachment.h"
+#include "engine/client/FbDetacher.h"
 #include "engine/client/FbStatement.h"
 #include "engine/client/FbTransaction.h"
 #include "engine/data/Query.h"
@@ -99,7 +100,7 @@ void TDatabase::Reopen()
         Close();
         throw;
     }
-    Close();
+    Close(TDetach::Later);
     m_handles->Attachment.Swap(fresh);
 }
 
@@ -167,14 +168,17 @@ void TDatabase::Failed(const EDBEngineError& error)
     throw EDBEngineError(text, error.SqlCode(), error.GdsCode(), error.ConnectionLost());
 }
 
-void TDatabase::Close()
+void TDatabase::Close(const TDetach detach)
 {
     DetachQueries(true, false);
     for (TQuery* query : m_queries)
         query->m_database = nullptr;
     m_queries.clear();
     m_handles->Transaction.Release();
-    m_handles->Attachment.Release();
+    if (detach == TDetach::Later)
+        Session().Detacher().DetachLater(m_handles->Attachment);
+    else
+        m_handles->Attachment.Release();
 }
 
 void TDatabase::RequireConnected() const

@@ -11,6 +11,14 @@ class TFbAttachment;
 class TFbTransaction;
 class TQuery;
 
+// Whether Close waits for the detach, or leaves it to the session's detacher thread: the engine
+// frees the metadata of every relation at a detach, which is much of a login into a large database.
+enum class TDetach
+{
+    Now,
+    Later
+};
+
 // The session's connection to one alias. Open asks the session's login hook for the user and
 // password (the password is wiped once attached and kept nowhere), then attaches with the
 // alias's character set in SQL dialect 3.
@@ -24,12 +32,14 @@ public:
 
     bool Connected() const;
     void Open();
-    // Rolls back an open transaction and detaches; open queries keep the rows they hold.
-    void Close();
+    // Rolls back an open transaction and detaches; open queries keep the rows they hold. With
+    // TDetach::Later the connection is closed at return and detached meanwhile; the session's
+    // Close waits for it.
+    void Close(TDetach detach = TDetach::Now);
     // Close, then Open, so that the login may name another user; a failed login leaves the
     // connection closed. The new connection is made before the old one goes: meanwhile the
     // database stays open on the server (or in the embedded engine), which would otherwise read a
-    // large one in anew.
+    // large one in anew. The old one is detached on the session's detacher thread.
     void Reopen();
 
     // One read-committed read-write transaction that every statement under this alias joins

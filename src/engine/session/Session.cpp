@@ -1,5 +1,6 @@
 #include "engine/session/Session.h"
 
+#include "engine/client/FbDetacher.h"
 #include "engine/data/Query.h"
 #include "engine/session/Alias.h"
 #include "engine/session/DatabaseError.h"
@@ -39,9 +40,16 @@ TSession& Session()
     return session;
 }
 
+TSession::TSession() : m_detacher(std::make_unique<TFbDetacher>()) {}
+
 TSession::~TSession()
 {
     Close();
+}
+
+void TSession::WaitForDetaches() noexcept
+{
+    m_detacher->Wait();
 }
 
 void TSession::GetDatabaseNames(std::vector<std::string>& list)
@@ -122,4 +130,5 @@ void TSession::Close()
     for (auto& database : m_databases)
         database->Close();
     m_databases.clear();
+    WaitForDetaches();
 }

@@ -14,10 +14,12 @@ using TLoginHook =
     std::function<bool(const std::string& databaseName, std::string& userName, std::string& password)>;
 
 // The database objects of the program, one per alias, made on first use and kept until Close.
+class TFbDetacher;
+
 class TSession
 {
 public:
-    TSession() = default;
+    TSession();
     ~TSession();
     TSession(const TSession&) = delete;
     TSession& operator=(const TSession&) = delete;
@@ -45,12 +47,18 @@ public:
     void SetLoginHook(TLoginHook hook) { m_loginHook = std::move(hook); }
     const TLoginHook& LoginHook() const { return m_loginHook; }
 
-    // Closes and releases every database object.
+    // Closes and releases every database object; returns once every connection is detached,
+    // those closed earlier with TDetach::Later too.
     void Close();
+    // Detaches a connection's attachment on the session's detacher thread.
+    TFbDetacher& Detacher() { return *m_detacher; }
+    // Returns once the connections closed with TDetach::Later are detached.
+    void WaitForDetaches() noexcept;
 
 private:
     std::vector<std::unique_ptr<TDatabase>> m_databases;
     TLoginHook m_loginHook;
+    std::unique_ptr<TFbDetacher> m_detacher;
 };
 
 TSession& Session();

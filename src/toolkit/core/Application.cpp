@@ -18,7 +18,7 @@ namespace {
 
 // Debian's fonts-wine puts these where fontconfig does not look; a fontconfig entry for them picks
 // wrong strikes, so they are registered with Qt directly.
-const char* const FontFiles[] = {
+const char* const RegisteredFontFiles[] = {
     "/usr/share/wine/fonts/ms_sans_serif.ttf",
     "/usr/share/wine/fonts/wingding.ttf",
 };
@@ -26,6 +26,11 @@ const char* const FontFiles[] = {
 } // namespace
 
 TApplication::TApplication() = default;
+
+std::vector<std::string> TApplication::FontFiles()
+{
+    return std::vector<std::string>(std::begin(RegisteredFontFiles), std::end(RegisteredFontFiles));
+}
 
 TApplication::~TApplication() = default;
 
@@ -61,7 +66,7 @@ void TApplication::Initialize(int& argc, char** argv)
 void TApplication::RegisterFonts()
 {
     bool all = true;
-    for (const char* file : FontFiles) {
+    for (const char* file : RegisteredFontFiles) {
         if (!QFile::exists(QString::fromLatin1(file)) ||
             QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
             all = false;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QApplication;
 class TTerminationSignals;
@@ -23,6 +24,8 @@ public:
     void Initialize(int& argc, char** argv);
     // Whether "MS Sans Serif" and "Wingdings" could be registered from the installed font files.
     bool FontsRegistered() const { return m_fontsRegistered; }
+    // The font files the program registers with Qt at start.
+    static std::vector<std::string> FontFiles();
 
     void HandleException(const std::string& message) noexcept;
 
