@@ -7,13 +7,14 @@
 #include "BenchCatalog.h"
 #include "BenchSupport.h"
 
-#include "privileges/CatalogReader.h"
 #include "engine/session/Session.h"
+#include "privileges/CatalogReader.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,8 @@ double Measure(const TBenchCatalog& catalog, int runs)
     };
 
     const TPairedTimes times = PairedTimes(RunPairs(runs, WarmUpRuns, timeReader, timeBare));
-    const int objects = catalog.TableCount() + catalog.ProcedureCount();
-    Expect(list.Count() == objects, "reader records " + std::to_string(list.Count()));
+    const int objects = catalog.ListedObjects();
+    Expect(list.Count() == objects + MetadataClassCount, "reader records " + std::to_string(list.Count()));
     Expect(SetFlags(list) == catalog.PrivilegeRows(), "reader flags " + std::to_string(SetFlags(list)));
     Expect(bareLoad.Objects == objects && bareLoad.Privileges == catalog.PrivilegeRows(),
            "bare rows " + std::to_string(bareLoad.Objects) + "/" + std::to_string(bareLoad.Privileges));
@@ -76,9 +77,14 @@ double Measure(const TBenchCatalog& catalog, int runs)
 int main(int argc, char** argv)
 {
     try {
-        const int runs = RunsArgument(argc, argv, "load_bench", DefaultRuns);
+        // With a number of tables, that catalog alone.
+        const TBenchArguments arguments = SizedArguments(argc, argv, "load_bench", DefaultRuns, Sizes[0]);
+        const int runs = arguments.Runs;
+        std::vector<int> sizes(std::begin(Sizes), std::end(Sizes));
+        if (argc > 2)
+            sizes = {arguments.Tables};
         std::vector<TBenchCatalog> catalogs;
-        for (const int tables : Sizes) {
+        for (const int tables : sizes) {
             catalogs.emplace_back(tables);
             const bool built = catalogs.back().Prepare(std::cout);
             std::cout << "catalog " << catalogs.back().Path() << (built ? " (built now)" : " (cached)")
