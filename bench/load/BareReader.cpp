@@ -176,8 +176,8 @@ TBareLoad TBareReader::Load(const std::string& user)
 
     // Names are kept, as the reader keeps them in its records.
     m_parts->Names.clear();
-    load.Objects =
-        m_parts->Fetch(transaction.Handle(), Joined(TCatalogReader::ObjectsStatement()), [&](TSqlda& row) {
+    load.Objects = m_parts->Fetch(
+        transaction.Handle(), Joined(TCatalogReader::ObjectsStatement(Firebird3Dialect)), [&](TSqlda& row) {
             load.Checksum = Mix(load.Checksum, Integer(row.Var(0)));
             m_parts->Names.push_back(Text(row.Var(1)));
         });

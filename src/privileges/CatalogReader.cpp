@@ -299,6 +299,18 @@ TGranteeCheck TCatalogReader::CheckTypedGrantee(const TTypedGrantee& typed) cons
     return check;
 }
 
+namespace {
+
+// What closes "cast(name" to read a catalog name as the bytes the catalog keeps, which a UTF8
+// connection would carry unchanged: that spares the server its conversion of every name of every
+// row. Firebird 3 keeps a name in 31 bytes; later versions in at most 63 characters of up to 4.
+std::string AsNameBytes(const TCatalogDialect& dialect)
+{
+    return " as varchar(" + std::to_string(dialect.Major == 3 ? 31 : 252) + ") character set octets)";
+}
+
+} // namespace
+
 std::vector<std::string> TCatalogReader::ObjectsStatement()
 {
     std::vector<std::string> lines;
@@ -312,15 +324,27 @@ std::vector<std::string> TCatalogReader::ObjectsStatement()
     return lines;
 }
 
+std::vector<std::string> TCatalogReader::ObjectsStatement(const TCatalogDialect& dialect)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < ObjectKindCount; ++i) {
+        if (ObjectKinds[i].CatalogNames == nullptr)
+            continue;
+        // The name column comes first, up to the comma.
+        const std::string names = ObjectKinds[i].CatalogNames;
+        const std::size_t comma = names.find(',');
+        lines.push_back(std::string(lines.empty() ? "select " : "union all select ") +
+                        std::to_string(ObjectKinds[i].Code) + ", cast(" + names.substr(0, comma) +
+                        AsNameBytes(dialect) + names.substr(comma));
+    }
+    return lines;
+}
+
 std::vector<std::string> TCatalogReader::PrivilegesStatement(const TGrantee& grantee,
                                                              const TCatalogDialect& dialect,
                                                              bool namesAsBytes)
 {
-    // The names as the bytes the catalog keeps, which a UTF8 connection would carry unchanged,
-    // spare the server its conversion of every name of every row. Firebird 3 keeps a name in 31
-    // bytes; later versions in at most 63 characters of up to 4 bytes.
-    const std::string bytes =
-        " as varchar(" + std::to_string(dialect.Major == 3 ? 31 : 252) + ") character set octets)";
+    const std::string bytes = AsNameBytes(dialect);
     const std::string columns =
         namesAsBytes ? "cast(rdb$relation_name" + bytes + ", rdb$object_type, cast(rdb$grantor" + bytes +
                            ", rdb$privilege, rdb$grant_option, cast(rdb$field_name" + bytes
@@ -344,7 +368,10 @@ void TCatalogReader::LoadObjects(TAccList& list) const
     };
     std::vector<TGroup> groups;
     {
-        TxQueryPtr objects = OpenForwardQuery(AliasScript(ObjectsStatement(), m_alias));
+        // Before the first connection the names come as text: as exact, if slower.
+        const bool asBytes = NamesArriveAsBytes(m_alias);
+        TxQueryPtr objects = OpenForwardQuery(
+            AliasScript(asBytes ? ObjectsStatement(Dialect()) : ObjectsStatement(), m_alias));
         TField& type = objects->Fields(0);
         TField& name = objects->Fields(1);
         TField& view = objects->Fields(2);
@@ -353,7 +380,7 @@ void TCatalogReader::LoadObjects(TAccList& list) const
             if (groups.size() <= static_cast<std::size_t>(kind->Group))
                 groups.resize(static_cast<std::size_t>(kind->Group) + 1);
             TGroup& group = groups[static_cast<std::size_t>(kind->Group)];
-            group.Names.emplace_back(name.TextView());
+            group.Names.emplace_back(NameView(name));
             group.Types.push_back(kind->Code);
             group.Views.push_back(view.AsInteger() != 0);
         }
