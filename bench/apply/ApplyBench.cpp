@@ -63,15 +63,17 @@ private:
 int main(int argc, char** argv)
 {
     try {
-        const int runs = RunsArgument(argc, argv, "apply_bench", DefaultRuns);
-        const TBenchCatalog catalog;
+        const TBenchArguments arguments =
+            SizedArguments(argc, argv, "apply_bench", DefaultRuns, TBenchCatalog::StandardTables);
+        const int runs = arguments.Runs;
+        const TBenchCatalog catalog(arguments.Tables);
         catalog.Prepare(std::cout);
         TBenchCatalog::UseAliasFile({catalog});
         TBenchWindow window(argc, argv);
         TForm1& form = window.Form();
         window.Choose(form.cb_alias, catalog.Alias());
         window.Choose(form.cb_user, TBenchCatalog::User);
-        Expect(form.AccList.Count() == catalog.TableCount() + catalog.ProcedureCount(), "records");
+        Expect(form.AccList.Count() == catalog.ListedObjects() + MetadataClassCount, "records");
         Expect(ColToPriv(SelectCol, ObjTypeRelation) == 'S', "the select column");
         // The first table's select, granted by SYSDBA.
         const int row = 0;

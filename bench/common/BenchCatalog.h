@@ -13,8 +13,10 @@
 class TBenchCatalog
 {
 public:
-    // Bump whenever the generated contents change.
-    static constexpr int GeneratorVersion = 1;
+    // Bump whenever the generated contents change: a catalog cached by an older generator is never
+    // taken for a current one. 2: the Cyrillic names are sent in UTF-8, the connection's character
+    // set (in code page 1251 they failed to transliterate).
+    static constexpr int GeneratorVersion = 2;
 
     // The catalog the benchmarks mostly use: 10,000 tables, 1,000 procedures, 50,000 rows of the
     // user (about 120,000 rows in RDB$USER_PRIVILEGES with the owner's).
@@ -29,6 +31,9 @@ public:
     int ProcedureCount() const { return m_tables / 10; }
     int GrantedTables() const { return m_tables - m_tables / UngrantedEvery; }
     int PrivilegeRows() const { return GrantedTables() * 5 + ProcedureCount(); }
+    // The objects the catalog reader lists: the tables, the procedures and the role RDB$ADMIN,
+    // which every database has. The grid adds a record per class of metadata privileges.
+    int ListedObjects() const { return TableCount() + ProcedureCount() + 1; }
 
     const std::string& Path() const { return m_path; }
     // The engine's alias for the database.

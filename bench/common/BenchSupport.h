@@ -80,16 +80,47 @@ inline void PrintRatio(const char* what, double ratio, double goal)
                 ratio <= goal ? "met" : "NOT met");
 }
 
+// A whole positive number given on the command line; 0 for anything else.
+inline int PositiveArgument(const char* text)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= 1 && value <= 1000000 ? static_cast<int>(value) : 0;
+}
+
 // The one optional argument of a benchmark: how many timed runs.
 inline int RunsArgument(int argc, char** argv, const char* program, int defaultRuns)
 {
     if (argc < 2)
         return defaultRuns;
-    const int runs = std::atoi(argv[1]);
+    const int runs = PositiveArgument(argv[1]);
     if (argc > 2 || runs < 1)
         throw std::runtime_error(std::string("usage: ") + program + " [runs]   (runs >= 1, default " +
                                  std::to_string(defaultRuns) + ")");
     return runs;
+}
+
+// The optional arguments of a benchmark on a generated catalog: how many timed runs, then the
+// catalog's number of tables (the test suite's smoke runs take a tiny one).
+struct TBenchArguments
+{
+    int Runs;
+    int Tables;
+};
+
+inline TBenchArguments SizedArguments(int argc, char** argv, const char* program, int defaultRuns,
+                                      int defaultTables)
+{
+    TBenchArguments arguments{defaultRuns, defaultTables};
+    if (argc > 1)
+        arguments.Runs = PositiveArgument(argv[1]);
+    if (argc > 2)
+        arguments.Tables = PositiveArgument(argv[2]);
+    if (argc > 3 || arguments.Runs < 1 || arguments.Tables < 1)
+        throw std::runtime_error(std::string("usage: ") + program +
+                                 " [runs [tables]]   (runs >= 1, default " + std::to_string(defaultRuns) +
+                                 "; tables >= 1, default " + std::to_string(defaultTables) + ")");
+    return arguments;
 }
 
 // A benchmark times only work that came out right.

@@ -2,14 +2,14 @@
 
 #include "FbExec.h"
 
-#include "privileges/CatalogDialect.h"
-#include "privileges/CatalogReader.h"
 #include "engine/client/FbAttachment.h"
 #include "engine/client/FbError.h"
 #include "engine/client/FbStatement.h"
 #include "engine/client/FbTransaction.h"
 #include "engine/client/Sqlda.h"
 #include "engine/session/DatabaseError.h"
+#include "privileges/CatalogDialect.h"
+#include "privileges/CatalogReader.h"
 
 #include <cstring>
 
@@ -89,9 +89,11 @@ struct TBareReader::TParts
     std::vector<char> Buffer;
     std::vector<std::string> Names;
 
-    // Prepares and runs a select, calling onRow with the filled output description per row;
-    // returns the number of rows.
-    template <typename OnRow> int Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow onRow);
+    // Prepares and runs a select, its one parameter (if any) set to the text given, calling onRow
+    // with the filled output description per row; returns the number of rows.
+    template <typename OnRow>
+    int Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow onRow,
+              const std::string* parameter = nullptr);
 };
 
 TBareReader::TBareReader(const std::string& path) : m_parts(std::make_unique<TParts>())
@@ -102,7 +104,8 @@ TBareReader::TBareReader(const std::string& path) : m_parts(std::make_unique<TPa
 TBareReader::~TBareReader() = default;
 
 template <typename OnRow>
-int TBareReader::TParts::Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow onRow)
+int TBareReader::TParts::Fetch(isc_tr_handle* transaction, const std::string& sql, OnRow onRow,
+                               const std::string* parameter)
 {
     ISC_STATUS_ARRAY status;
     TFbStatement statement;
@@ -136,7 +139,21 @@ int TBareReader::TParts::Fetch(isc_tr_handle* transaction, const std::string& sq
         var.sqltype |= 1;
     }
 
-    if (isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect, nullptr))
+    TSqlda input(1);
+    if (parameter != nullptr) {
+        if (isc_dsql_describe_bind(status, statement.Handle(), SqlDialect, input.Get()))
+            RaiseDBEngineError(status);
+        if (input.Count() != 1)
+            throw EDatabaseError("The statement takes " + std::to_string(input.Count()) + " parameters");
+        XSQLVAR& var = input.Var(0);
+        var.sqltype = SQL_TEXT;
+        var.sqlsubtype = 0;
+        var.sqllen = static_cast<ISC_SHORT>(parameter->size());
+        var.sqldata = const_cast<char*>(parameter->data());
+        var.sqlind = nullptr;
+    }
+    if (isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect,
+                         parameter != nullptr ? input.Get() : nullptr))
         RaiseDBEngineError(status);
     int rows = 0;
     for (;;) {
@@ -159,15 +176,17 @@ TBareLoad TBareReader::Load(const std::string& user)
 
     // Names are kept, as the reader keeps them in its records.
     m_parts->Names.clear();
-    load.Objects =
-        m_parts->Fetch(transaction.Handle(), Joined(TCatalogReader::ObjectsStatement()), [&](TSqlda& row) {
+    load.Objects = m_parts->Fetch(
+        transaction.Handle(), Joined(TCatalogReader::ObjectsStatement(Firebird3Dialect)), [&](TSqlda& row) {
             load.Checksum = Mix(load.Checksum, Integer(row.Var(0)));
             m_parts->Names.push_back(Text(row.Var(1)));
         });
     for (const std::string& name : m_parts->Names)
         load.Checksum = Mix(load.Checksum, name);
 
-    const std::string privileges = Joined(TCatalogReader::PrivilegesStatement({user, GranteeUser}, Firebird3Dialect));
+    // As the reader sends it on a UTF8 connection: the names as bytes.
+    const std::string privileges =
+        Joined(TCatalogReader::PrivilegesStatement({user, GranteeUser}, Firebird3Dialect, true));
     load.Privileges = m_parts->Fetch(transaction.Handle(), privileges, [&](TSqlda& row) {
         const std::string letters = Text(row.Var(3));
         std::uint64_t sum = Mix(load.Checksum, Text(row.Var(0)));
@@ -177,6 +196,46 @@ TBareLoad TBareReader::Load(const std::string& user)
         sum = Mix(sum, Integer(row.Var(4)));
         load.Checksum = Mix(sum, Text(row.Var(5)));
     });
+
+    transaction.Commit();
+    return load;
+}
+
+TBareLoad TBareReader::LoadPlain(const std::string& user)
+{
+    TBareLoad load;
+    TFbTransaction transaction;
+    transaction.Start(m_parts->Database.Handle(), TFbTransaction::ReadOnly);
+
+    m_parts->Names.clear();
+    const char* const objects[] = {
+        "select rdb$relation_name from rdb$relations where coalesce(rdb$system_flag, 0) = 0 order by 1",
+        "select rdb$procedure_name from rdb$procedures where coalesce(rdb$system_flag, 0) = 0 order by 1",
+        "select rdb$function_name from rdb$functions where coalesce(rdb$system_flag, 0) = 0 order by 1",
+        "select rdb$package_name from rdb$packages where coalesce(rdb$system_flag, 0) = 0 order by 1",
+        "select rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0 order by 1",
+        "select rdb$exception_name from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0 order by 1",
+        "select rdb$role_name from rdb$roles order by 1"};
+    for (const char* sql : objects)
+        load.Objects += m_parts->Fetch(transaction.Handle(), sql,
+                                       [&](TSqlda& row) { m_parts->Names.push_back(Text(row.Var(0))); });
+    for (const std::string& name : m_parts->Names)
+        load.Checksum = Mix(load.Checksum, name);
+
+    // Every column, each read as what it is.
+    load.Privileges = m_parts->Fetch(
+        transaction.Handle(),
+        "select * from rdb$user_privileges where rdb$user = ? order by rdb$object_type, rdb$relation_name, "
+        "rdb$privilege",
+        [&](TSqlda& row) {
+            for (int i = 0; i < row.Count(); ++i) {
+                const XSQLVAR& var = row.Var(i);
+                const int type = var.sqltype & ~1;
+                load.Checksum = type == SQL_TEXT || type == SQL_VARYING ? Mix(load.Checksum, Text(var))
+                                                                        : Mix(load.Checksum, Integer(var));
+            }
+        },
+        &user);
 
     transaction.Commit();
     return load;

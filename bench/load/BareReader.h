@@ -23,6 +23,9 @@ public:
 
     // The objects, then the user's privilege rows, in one read-only read-committed transaction.
     TBareLoad Load(const std::string& user);
+    // What an administrator would write instead: the objects of each kind by name, then every
+    // column of the user's rows, the user a parameter, sorted on the server.
+    TBareLoad LoadPlain(const std::string& user);
 
     ~TBareReader();
 

@@ -29,13 +29,15 @@ constexpr double RatioGoal = 1.03;
 int main(int argc, char** argv)
 {
     try {
-        const int runs = RunsArgument(argc, argv, "login_bench", DefaultRuns);
-        const TBenchCatalog catalog;
+        const TBenchArguments arguments =
+            SizedArguments(argc, argv, "login_bench", DefaultRuns, TBenchCatalog::StandardTables);
+        const int runs = arguments.Runs;
+        const TBenchCatalog catalog(arguments.Tables);
         catalog.Prepare(std::cout);
         TBenchCatalog::UseAliasFile({catalog});
         TBenchWindow window(argc, argv);
         TForm1& form = window.Form();
-        const int records = catalog.TableCount() + catalog.ProcedureCount();
+        const int records = catalog.ListedObjects() + MetadataClassCount;
 
         auto login = [&] {
             const auto start = BenchClock::now();

@@ -35,15 +35,23 @@ constexpr int DefaultRuns = 5;
 constexpr double ReaderGoal = 1.10;
 constexpr double WindowGoal = 1.5;
 
-// Makes the demo database the demo script makes, unless it is there; returns its folder.
+// Makes the demo database the demo script makes, unless it is there; returns its folder. The
+// script gets its folder as an argument of its own, which no character of the path can change.
 std::string DemoFolder()
 {
     const std::string dir = BenchCacheDirectory() + "/demo";
-    const std::string command = std::string("bash ") + GRANTGRID_SOURCE_DIR +
-                                "/scripts/demo/make-demo-db.sh '" + dir + "' > /dev/null";
-    const int status = std::system(command.c_str());
-    if (status != 0)
-        throw std::runtime_error("the demo script failed (" + std::to_string(status) + ")");
+    const std::string script = std::string(GRANTGRID_SOURCE_DIR) + "/scripts/demo/make-demo-db.sh";
+    std::vector<char*> args{const_cast<char*>("bash"), const_cast<char*>(script.c_str()),
+                            const_cast<char*>(dir.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "bash", &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the demo script failed (" + std::to_string(rc ? rc : status) + ")");
     return dir;
 }
 
@@ -124,25 +132,29 @@ TPeaks Measure(const char* label, const TSide& a, const TSide& b, int runs)
 int main(int argc, char** argv)
 {
     try {
-        const int runs = RunsArgument(argc, argv, "memory_bench", DefaultRuns);
+        const TBenchArguments arguments =
+            SizedArguments(argc, argv, "memory_bench", DefaultRuns, TBenchCatalog::StandardTables);
+        const int runs = arguments.Runs;
         if (std::getenv("ISC_PASSWORD") == nullptr)
             throw std::runtime_error("the windows log in to the server as SYSDBA: give ISC_USER and "
                                      "ISC_PASSWORD (see bench/README.md)");
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        const TBenchCatalog catalog;
+        const TBenchCatalog catalog(arguments.Tables);
         catalog.Prepare(std::cout);
         const std::string demo = DemoFolder() + "/demo.fdb";
         const std::string folder = ProgramFolder();
         const std::string catalogAliases = AliasFile("CATALOG", catalog.Path());
         const std::string demoAliases = AliasFile("DEMO", demo);
-        const std::string catalogServer =
-            AliasFile("CATALOG_SERVER", "127.0.0.1:" + ServerCopy(catalog.Path(), "catalog.fdb"));
+        const std::string catalogServer = AliasFile(
+            "CATALOG_SERVER",
+            "127.0.0.1:" + ServerCopy(catalog.Path(), fs::path(catalog.Path()).filename().string()));
         const std::string demoServer = AliasFile("DEMO_SERVER", "127.0.0.1:" + ServerCopy(demo, "demo.fdb"));
         const std::string user = TBenchCatalog::User;
 
-        const TPeaks reader = Measure("reader / bare client, the 50,000-row user, embedded",
-                                      {{folder + "/memory_reader", "CATALOG"}, catalogAliases},
-                                      {{folder + "/memory_bare"}, catalogAliases}, runs);
+        const TPeaks reader =
+            Measure("reader / bare client, the 50,000-row user, embedded",
+                    {{folder + "/memory_reader", "CATALOG"}, catalogAliases},
+                    {{folder + "/memory_bare", "--load", catalog.Path()}, catalogAliases}, runs);
         const TPeaks server =
             Measure("window with the 50,000-row user / window on the demo, through the server",
                     {{folder + "/memory_window", "CATALOG_SERVER", user}, catalogServer},

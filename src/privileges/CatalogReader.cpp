@@ -110,6 +110,31 @@ TGranteeCheck::TUserKnown UserKnown(const std::string& alias, const std::string&
                                                                  : TGranteeCheck::ukCannotTell;
 }
 
+// The order of CHAR names on the server: by their bytes, the shorter as if padded with blanks.
+int ComparePaddedNames(const std::string& a, const std::string& b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    const int prefix = a.compare(0, common, b, 0, common);
+    if (prefix != 0 || a.size() == b.size())
+        return prefix;
+    const std::string& longer = a.size() > b.size() ? a : b;
+    for (std::size_t i = common; i < longer.size(); ++i) {
+        const auto c = static_cast<unsigned char>(longer[i]);
+        if (c != ' ')
+            return (c > ' ') == (&longer == &a) ? 1 : -1;
+    }
+    return 0;
+}
+
+// Whether the alias's connection, made by now, carries the catalog's names unchanged, so that
+// reading them as bytes gives the same text.
+bool NamesArriveAsBytes(const std::string& alias)
+{
+    const TDatabase* database = Session().FindDatabase(alias.empty() ? DefaultAlias : alias);
+    return database != nullptr && database->Connected() && database->Codec() != nullptr &&
+           database->Codec()->Unicode();
+}
+
 } // namespace
 
 const char* const PrivilegeRowColumns =
@@ -123,6 +148,20 @@ TxQueryPtr OpenForwardQuery(const std::vector<std::string>& script)
     query->Open();
     return query;
 }
+
+namespace {
+
+// A name read as bytes keeps the blanks that pad the catalog's CHAR column; a Firebird name never
+// ends in a blank of its own.
+std::string_view NameView(const TField& field)
+{
+    std::string_view text = field.TextView();
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
 
 void ReadPrivilegeRows(TQuery& query, const TCatalogDialect& dialect, const TPrivilegeRowHandler& onRow)
 {
@@ -139,10 +178,10 @@ void ReadPrivilegeRows(TQuery& query, const TCatalogDialect& dialect, const TPri
         const std::string_view letters = privilege.TextView();
         const int count =
             MapCatalogRow(dialect, objType.AsInteger(), letters.empty() ? NoPriv : letters[0],
-                          grantOption.IsNull() ? 0 : grantOption.AsInteger(), field.TextView(), mapped);
+                          grantOption.IsNull() ? 0 : grantOption.AsInteger(), NameView(field), mapped);
         if (count == 0)
             continue;
-        const std::string_view grantorText = grantor.IsNull() ? SystemGrantor : grantor.TextView();
+        const std::string_view grantorText = grantor.IsNull() ? SystemGrantor : NameView(grantor);
         if (grantorText != lastGrantor.str())
             lastGrantor = TSharedName(grantorText);
         for (int i = 0; i < count; ++i) {
@@ -150,7 +189,7 @@ void ReadPrivilegeRows(TQuery& query, const TCatalogDialect& dialect, const TPri
             TGrantRow grant{lastGrantor, row.Field.empty() ? TSharedName() : TSharedName(row.Field),
                             row.Def->Letter, row.GrantOption};
             grant.OptionNull = grantOption.IsNull();
-            onRow(object.TextView(), row.ObjType, *row.Def, grant);
+            onRow(NameView(object), row.ObjType, *row.Def, grant);
         }
     }
 }
@@ -260,6 +299,18 @@ TGranteeCheck TCatalogReader::CheckTypedGrantee(const TTypedGrantee& typed) cons
     return check;
 }
 
+namespace {
+
+// What closes "cast(name" to read a catalog name as the bytes the catalog keeps, which a UTF8
+// connection would carry unchanged: that spares the server its conversion of every name of every
+// row. Firebird 3 keeps a name in 31 bytes; later versions in at most 63 characters of up to 4.
+std::string AsNameBytes(const TCatalogDialect& dialect)
+{
+    return " as varchar(" + std::to_string(dialect.Major == 3 ? 31 : 252) + ") character set octets)";
+}
+
+} // namespace
+
 std::vector<std::string> TCatalogReader::ObjectsStatement()
 {
     std::vector<std::string> lines;
@@ -269,14 +320,36 @@ std::vector<std::string> TCatalogReader::ObjectsStatement()
         lines.push_back(std::string(lines.empty() ? "select " : "union all select ") +
                         std::to_string(ObjectKinds[i].Code) + ", " + ObjectKinds[i].CatalogNames);
     }
-    lines.push_back("order by 2, 1");
+    // In no order: LoadObjects sorts them, and a sort on the server costs more.
+    return lines;
+}
+
+std::vector<std::string> TCatalogReader::ObjectsStatement(const TCatalogDialect& dialect)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < ObjectKindCount; ++i) {
+        if (ObjectKinds[i].CatalogNames == nullptr)
+            continue;
+        // The name column comes first, up to the comma.
+        const std::string names = ObjectKinds[i].CatalogNames;
+        const std::size_t comma = names.find(',');
+        lines.push_back(std::string(lines.empty() ? "select " : "union all select ") +
+                        std::to_string(ObjectKinds[i].Code) + ", cast(" + names.substr(0, comma) +
+                        AsNameBytes(dialect) + names.substr(comma));
+    }
     return lines;
 }
 
 std::vector<std::string> TCatalogReader::PrivilegesStatement(const TGrantee& grantee,
-                                                             const TCatalogDialect& dialect)
+                                                             const TCatalogDialect& dialect,
+                                                             bool namesAsBytes)
 {
-    return {std::string("select ") + PrivilegeRowColumns + " from RDB$USER_PRIVILEGES",
+    const std::string bytes = AsNameBytes(dialect);
+    const std::string columns =
+        namesAsBytes ? "cast(rdb$relation_name" + bytes + ", rdb$object_type, cast(rdb$grantor" + bytes +
+                           ", rdb$privilege, rdb$grant_option, cast(rdb$field_name" + bytes
+                     : std::string(PrivilegeRowColumns);
+    return {"select " + columns + " from RDB$USER_PRIVILEGES",
             "where RDB$USER = " + QuoteSqlLiteral(grantee.Name) +
                 " and rdb$user_type = " + std::to_string(grantee.Kind),
             "and rdb$object_type in " + dialect.KindCodes()};
@@ -285,8 +358,8 @@ std::vector<std::string> TCatalogReader::PrivilegesStatement(const TGrantee& gra
 void TCatalogReader::LoadObjects(TAccList& list) const
 {
     list.Clear();
-    // Each group's names in the server's (binary) order; the names of a group are then put in
-    // order for the eye, and names equal but for case keep the server's order.
+    // The names of each group in order for the eye; names equal but for case by their bytes, as
+    // the server orders CHAR names (padded with blanks), then by kind.
     struct TGroup
     {
         std::vector<std::string> Names;
@@ -295,7 +368,10 @@ void TCatalogReader::LoadObjects(TAccList& list) const
     };
     std::vector<TGroup> groups;
     {
-        TxQueryPtr objects = OpenForwardQuery(AliasScript(ObjectsStatement(), m_alias));
+        // Before the first connection the names come as text: as exact, if slower.
+        const bool asBytes = NamesArriveAsBytes(m_alias);
+        TxQueryPtr objects = OpenForwardQuery(
+            AliasScript(asBytes ? ObjectsStatement(Dialect()) : ObjectsStatement(), m_alias));
         TField& type = objects->Fields(0);
         TField& name = objects->Fields(1);
         TField& view = objects->Fields(2);
@@ -304,14 +380,18 @@ void TCatalogReader::LoadObjects(TAccList& list) const
             if (groups.size() <= static_cast<std::size_t>(kind->Group))
                 groups.resize(static_cast<std::size_t>(kind->Group) + 1);
             TGroup& group = groups[static_cast<std::size_t>(kind->Group)];
-            group.Names.emplace_back(name.TextView());
+            group.Names.emplace_back(NameView(name));
             group.Types.push_back(kind->Code);
             group.Views.push_back(view.AsInteger() != 0);
         }
     }
     for (TGroup& group : groups) {
+        const auto before = [&group](std::size_t a, std::size_t b) {
+            const int order = ComparePaddedNames(group.Names[a], group.Names[b]);
+            return order != 0 ? order < 0 : group.Types[a] < group.Types[b];
+        };
         // Each catalog object is listed once: no look-up before appending.
-        for (const std::size_t at : SortedOrder(group.Names))
+        for (const std::size_t at : SortedOrder(group.Names, before))
             list.Append(std::move(group.Names[at]), group.Types[at]).IsView = group.Views[at];
     }
     // Every database has every class of metadata privileges, in their own order.
@@ -326,7 +406,8 @@ int TCatalogReader::LoadPrivileges(const TGrantee& grantee, const std::string& e
     LoadObjects(list);
     const TSharedName editing(editingUser);
     TAccRec* rec = nullptr;
-    TxQueryPtr rows = OpenForwardQuery(AliasScript(PrivilegesStatement(grantee, dialect), m_alias));
+    TxQueryPtr rows = OpenForwardQuery(
+        AliasScript(PrivilegesStatement(grantee, dialect, NamesArriveAsBytes(m_alias)), m_alias));
     ReadPrivilegeRows(
         *rows, dialect,
         [&](std::string_view object, std::int32_t objType, const TPrivilegeDef& def, const TGrantRow& row) {

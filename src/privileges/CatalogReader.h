@@ -123,10 +123,14 @@ public:
     std::vector<TAccessEntry> LoadAccess(std::int32_t objType, const std::string& objName) const;
 
     // The lines of the statements LoadObjects and LoadPrivileges run: the objects as (type code,
-    // name), and the grantee's rows as PrivilegeRowColumns.
+    // name, whether a view), in no order; and the grantee's rows as PrivilegeRowColumns. With a
+    // dialect, or namesAsBytes, the names come as the catalog's bytes (blank-padded VARCHAR
+    // OCTETS), which the reader asks for on a UTF8 or UNICODE_FSS connection alone: there they are
+    // the same text.
     static std::vector<std::string> ObjectsStatement();
-    static std::vector<std::string> PrivilegesStatement(const TGrantee& grantee,
-                                                        const TCatalogDialect& dialect);
+    static std::vector<std::string> ObjectsStatement(const TCatalogDialect& dialect);
+    static std::vector<std::string>
+    PrivilegesStatement(const TGrantee& grantee, const TCatalogDialect& dialect, bool namesAsBytes = false);
     // Every grantee's rows as PrivilegeRowColumns, then the grantee and its kind, by grantee; not
     // the owners' own rows.
     static std::vector<std::string> AllPrivilegesStatement(const TCatalogDialect& dialect);

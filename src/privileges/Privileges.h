@@ -47,8 +47,8 @@ struct TObjectKind
     // Grid rows come in groups (relations; routines; sequences and exceptions; roles; metadata
     // classes), each sorted.
     int Group;
-    // The name column, whether the object is a view (1) or not (0), and their source, for
-    // "select <code>, ..." listing the catalog's own objects of this kind (no system objects);
+    // The name column, a comma, whether the object is a view (1) or not (0), and their source,
+    // for "select <code>, ..." listing the catalog's own objects of this kind (no system objects);
     // null for the metadata classes, which every database has.
     const char* CatalogNames;
     TGridPage Page;

@@ -77,8 +77,13 @@ std::array<unsigned char, 128> AsciiRanks(const QCollator& collator)
 
 } // namespace
 
-std::vector<std::size_t> SortedOrder(const std::vector<std::string>& texts)
+std::vector<std::size_t> SortedOrder(const std::vector<std::string>& texts,
+                                     const std::function<bool(std::size_t, std::size_t)>& before)
 {
+    // The order of two positions whose texts compare as order says.
+    const auto ordered = [&before](int order, std::size_t a, std::size_t b) {
+        return order != 0 ? order < 0 : before && before(a, b);
+    };
     static const QCollator collator = EyeCollator();
     static const std::array<unsigned char, 128> ranks = AsciiRanks(collator);
     std::vector<std::size_t> order(texts.size());
@@ -97,8 +102,9 @@ std::vector<std::size_t> SortedOrder(const std::vector<std::string>& texts)
         keys.reserve(texts.size());
         for (const std::string& text : texts)
             keys.push_back(collator.sortKey(TextToQString(text)));
-        std::stable_sort(order.begin(), order.end(),
-                         [&keys](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return ordered(keys[a].compare(keys[b]), a, b);
+        });
         return order;
     }
 
@@ -123,8 +129,8 @@ std::vector<std::size_t> SortedOrder(const std::vector<std::string>& texts)
     };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (ascii[a] && ascii[b])
-            return ranked[a] < ranked[b];
-        return collator.compare(text(a), text(b)) < 0;
+            return ordered(ranked[a].compare(ranked[b]), a, b);
+        return ordered(collator.compare(text(a), text(b)), a, b);
     });
     return order;
 }

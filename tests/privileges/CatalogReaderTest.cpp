@@ -4,6 +4,7 @@
 #include "engine/session/DatabaseError.h"
 #include "engine/session/Session.h"
 #include "privileges/ChangeWriter.h"
+#include "privileges/RecordText.h"
 #include "support/DatabaseTest.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +65,11 @@ protected:
 
     void SetUp() override
     {
-        TTestDatabase& db = MakeDatabase("CAT", CatalogScript());
-        db.RunScript(db.ConnectAs("ALICE") + "GRANT SELECT ON ALPHA TO JOHN;\n");
+        Db = &MakeDatabase("CAT", CatalogScript());
+        Db->RunScript(Db->ConnectAs("ALICE") + "GRANT SELECT ON ALPHA TO JOHN;\n");
     }
 
+    TTestDatabase* Db = nullptr;
     TCatalogReader Reader{"CAT"};
     TAccList List;
 
@@ -194,9 +196,64 @@ TEST_F(CatalogReaderTest, UserWithoutRowsGetsBareObjects)
         EXPECT_TRUE(List.Items(i).SelGrantor.empty());
 }
 
+// A UTF8 connection reads the names as the catalog's bytes, a WIN1251 one converts them: the same
+// catalog loads alike through both.
+TEST_F(CatalogReaderTest, CyrillicGrantsLoadAlikeInUtf8AndWin1251)
+{
+    Aliases.Add("CAT1251", Db->ConnectionString(), "SYSDBA", "INTRBASE", "WIN1251");
+    Login.Accept();
+    for (const TGrantee& grantee :
+         {TGrantee{Ivan, GranteeUser}, TGrantee{"JOHN", GranteeUser}, TGrantee{"Say\"Hi", GranteeUser}}) {
+        TAccList win1251;
+        Reader.LoadPrivileges(grantee, "SYSDBA", List);
+        TCatalogReader("CAT1251").LoadPrivileges(grantee, "SYSDBA", win1251);
+        EXPECT_EQ(RecordTexts(List), RecordTexts(win1251)) << grantee.Name;
+    }
+    EXPECT_TRUE(FindAcc(List, Goods, ObjTypeRelation) != nullptr);
+    Reader.LoadPrivileges({Ivan, GranteeUser}, "SYSDBA", List);
+    EXPECT_TRUE(FindAcc(List, Goods, ObjTypeRelation)->Sel);
+}
+
 class EmptyCatalogTest : public TDatabaseTest
 {
 };
+
+// Names the eye's collation holds equal keep the order of their bytes, as the server sorts CHAR
+// names (a control character before the blank that pads "A"), then their kind; each is found by its privilege
+// rows whatever its characters.
+TEST_F(EmptyCatalogTest, NamesEqualForTheEyeKeepTheOrderOfTheirBytes)
+{
+    const std::string tab = "A\x01";
+    const std::string composed = "caf\xC3\xA9";         // café, é one character
+    const std::string decomposed = "cafe\xCC\x81";      // café, e and a combining accent
+    const std::string han = "\xE6\xBC\xA2\xE5\xAD\x97"; // 漢字
+    std::string script;
+    for (const std::string& name : {std::string("orders"), std::string("ORDERS"), std::string("Orders"), han,
+                                    composed, std::string("A!"), tab, std::string("A"), decomposed})
+        script += "CREATE TABLE \"" + name + "\" (ID INTEGER);\n";
+    script += "SET TERM ^ ;\nCREATE FUNCTION SAME RETURNS INTEGER AS BEGIN RETURN 1; END^\n"
+              "CREATE PROCEDURE SAME AS BEGIN END^\nSET TERM ; ^\n"
+              "CREATE SEQUENCE SAME;\nCREATE EXCEPTION SAME 'same';\nCOMMIT;\n"
+              "GRANT EXECUTE ON FUNCTION SAME TO JOHN;\nGRANT EXECUTE ON PROCEDURE SAME TO JOHN;\n";
+    for (const std::string& name : {tab, decomposed, han, std::string("Orders")})
+        script += "GRANT SELECT ON \"" + name + "\" TO JOHN;\n";
+    MakeDatabase("ORDER", script);
+
+    TAccList list;
+    TCatalogReader("ORDER").LoadPrivileges({"JOHN", GranteeUser}, "SYSDBA", list);
+    Names names;
+    std::vector<bool> held;
+    for (int i = 0; i < list.Count() && FindObjectKind(list.Items(i).ObjType)->Page == ObjectsPage; ++i) {
+        const TAccRec& rec = list.Items(i);
+        names.push_back(rec.ObjName + "/" + FindObjectKind(rec.ObjType)->Name);
+        held.push_back(rec.Sel || rec.Exe);
+    }
+    EXPECT_EQ(names, (Names{tab + "/table", "A/table", "A!/table", decomposed + "/table", composed + "/table",
+                            "ORDERS/table", "Orders/table", "orders/table", han + "/table", "SAME/procedure",
+                            "SAME/function", "SAME/exception", "SAME/sequence"}));
+    EXPECT_EQ(held, (std::vector<bool>{true, false, false, true, false, false, true, false, true, true, true,
+                                       false, false}));
+}
 
 TEST_F(EmptyCatalogTest, EmptyDatabaseGivesOnlyTheBuiltInRoleAndTheMetadataClasses)
 {

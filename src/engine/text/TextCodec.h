@@ -18,6 +18,9 @@ public:
 
     // UTF-8 (or NONE, which carries bytes as they are) on both sides: no conversion.
     bool Identity() const { return m_toConnection == nullptr; }
+    // UTF8 or UNICODE_FSS: the connection carries the catalog's names as the very bytes Firebird
+    // keeps them in (NONE carries bytes too, but of no known character set).
+    bool Unicode() const { return m_unicode; }
 
     std::string ToConnection(const std::string& utf8) const;
     std::string FromConnection(const std::string& text) const;
@@ -26,6 +29,7 @@ private:
     struct TIconv;
 
     std::string m_charset;
+    bool m_unicode = false;
     std::unique_ptr<TIconv> m_toConnection;
     std::unique_ptr<TIconv> m_fromConnection;
 };
