@@ -3,30 +3,13 @@
 
 #include "editor/Form1.h"
 
+#include "editor/ApplyQuestions.h"
+
 #include "privileges/AccModel.h"
 #include "privileges/DesiredEdits.h"
 #include "toolkit/dialogs/DialogService.h"
 
 #include <exception>
-
-namespace {
-
-// The lines of a message, at most a screenful; all of them in details when there are more.
-std::string LinesOf(const std::vector<std::string>& items, std::string& details)
-{
-    constexpr std::size_t Shown = 15;
-    std::string list;
-    for (std::size_t i = 0; i < items.size() && i < Shown; ++i)
-        list += "\r\n" + items[i];
-    if (items.size() > Shown) {
-        list += "\r\n\u2026 and " + std::to_string(items.size() - Shown) + " more";
-        for (const std::string& item : items)
-            details += item + "\n";
-    }
-    return list;
-}
-
-} // namespace
 
 void TForm1::LoadDesiredState()
 {
@@ -56,6 +39,6 @@ void TForm1::LoadDesiredState()
                                  "SQL, then apply or reload.";
     std::string details;
     if (!result.Left.empty())
-        text += "\r\n\r\nLeft as it is:" + LinesOf(result.Left, details);
+        text += "\r\n\r\nLeft as it is:" + BoundedList(result.Left, details);
     Dialogs().MessageBox(text, "Load desired state", mbOK, details);
 }
