@@ -62,20 +62,29 @@ std::string PlanDifferences(const TObjectPlan& plan, const std::vector<TGrantRow
 // An apply that failed after its transaction started. It was rolled back, so nothing of it was
 // written (the message says so when the rollback failed as well) - unless the connection was
 // lost while committing, when nobody can tell whether the commit reached the server.
+// Who holds the lock an apply ran into, as a sentence or a list for the message; serverText is the
+// server's refusal, which may name the transaction in the way.
+std::string LockHolders(const std::string& alias, const std::string& serverText);
+
 class EApplyFailed : public std::runtime_error
 {
 public:
     explicit EApplyFailed(const std::string& message, bool connectionLost = false,
-                          bool outcomeUnknown = false)
-        : std::runtime_error(message), m_connectionLost(connectionLost), m_outcomeUnknown(outcomeUnknown)
+                          bool outcomeUnknown = false, bool lockConflict = false)
+        : std::runtime_error(message), m_connectionLost(connectionLost), m_outcomeUnknown(outcomeUnknown),
+          m_lockConflict(lockConflict)
     {
     }
     bool ConnectionLost() const { return m_connectionLost; }
     bool OutcomeUnknown() const { return m_outcomeUnknown; }
+    // Another session holds a lock on what the apply would change; nothing was written, and trying
+    // again once that session ends may succeed.
+    bool LockConflict() const { return m_lockConflict; }
 
 private:
     bool m_connectionLost;
     bool m_outcomeUnknown;
+    bool m_lockConflict;
 };
 
 // A privilege of another grantee that Firebird takes away with a revoke: what the managed grantee

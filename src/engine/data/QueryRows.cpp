@@ -6,6 +6,7 @@
 #include "engine/client/FbClient.h"
 #include "engine/client/FbError.h"
 #include "engine/client/QueryCursor.h"
+#include "engine/client/ServerCall.h"
 #include "engine/session/DBEngineError.h"
 #include "engine/session/Database.h"
 #include "engine/text/AsciiText.h"
@@ -99,8 +100,10 @@ bool TQuery::FetchRow()
     if (m_allFetched)
         return false;
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc =
-        FbClient().isc_dsql_fetch(status, m_cursor->Statement.Handle(), SqlDialect, m_cursor->Output.Get());
+    const ISC_STATUS rc = CallOnServer(m_database ? m_database->Attachment().Handle() : nullptr, [&] {
+        return FbClient().isc_dsql_fetch(status, m_cursor->Statement.Handle(), SqlDialect,
+                                         m_cursor->Output.Get());
+    });
     if (rc == 100) {
         FinishFetching();
         return false;

@@ -237,6 +237,31 @@ private:
             alias.UserName = value;
         else if (SameTextAscii(key, "CHARSET") && !value.empty())
             alias.Charset = value;
+        else if (SameTextAscii(key, "CONNECT TIMEOUT"))
+            Seconds(number, "CONNECT TIMEOUT", value, 1, alias.ConnectTimeout);
+        else if (SameTextAscii(key, "LOCK TIMEOUT"))
+            Seconds(number, "LOCK TIMEOUT", value, 0, alias.LockTimeout);
+    }
+
+    // A whole number of seconds in [least, MaxAliasTimeout]; anything else keeps the default and is
+    // reported, so that a typo never means waiting for ever.
+    void Seconds(int number, const char* key, const std::string& value, int least, int& seconds)
+    {
+        int parsed = 0;
+        bool valid = !value.empty() && value.size() <= 5;
+        for (const char c : value) {
+            if (c < '0' || c > '9')
+                valid = false;
+            else
+                parsed = parsed * 10 + (c - '0');
+        }
+        if (!valid || parsed < least || parsed > MaxAliasTimeout) {
+            Problem(number, std::string(key) + " must be a whole number of seconds from " +
+                                std::to_string(least) + " to " + std::to_string(MaxAliasTimeout) +
+                                ", not \"" + value + "\"");
+            return;
+        }
+        seconds = parsed;
     }
 
     void Section(int number, const std::string& line)

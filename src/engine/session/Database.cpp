@@ -138,8 +138,15 @@ void TDatabase::Attach(TFbAttachment& attachment)
     dpb += static_cast<char>(isc_dpb_sql_dialect);
     dpb += static_cast<char>(1);
     dpb += static_cast<char>(SqlDialect);
+    // A server that accepts and never answers is given up on after this, not after the client's
+    // default of minutes.
+    dpb += static_cast<char>(isc_dpb_connect_timeout);
+    dpb += static_cast<char>(4);
+    for (int shift = 0; shift < 32; shift += 8)
+        dpb += static_cast<char>((static_cast<unsigned>(alias.ConnectTimeout) >> shift) & 0xFF);
     attachment.Attach(alias.ServerName, dpb);
     m_codec = std::move(codec);
+    m_lockTimeout = alias.LockTimeout;
     SetParamValue("USER NAME", user);
     // The client library, loaded at the first connection, tears itself down at exit before the
     // objects made earlier go, the session among them: the session's connections are closed first.
@@ -160,7 +167,8 @@ void TDatabase::Failed(const EDBEngineError& error)
         // Bytes of no character of the set: the server's own text, as it came, tells more.
         throw error;
     }
-    throw EDBEngineError(text, error.SqlCode(), error.GdsCode(), error.ConnectionLost());
+    throw EDBEngineError(text, error.SqlCode(), error.GdsCode(), error.ConnectionLost(),
+                         error.LockConflict());
 }
 
 void TDatabase::Close()
@@ -184,7 +192,9 @@ void TDatabase::StartTransaction()
     RequireConnected();
     if (InTransaction())
         throw EDatabaseError("A transaction is already active on database '" + m_name + "'");
-    Using([&] { m_handles->Transaction.Start(Attachment().Handle(), TFbTransaction::ReadWrite); });
+    Using([&] {
+        m_handles->Transaction.Start(Attachment().Handle(), TFbTransaction::ReadWriteWaiting(m_lockTimeout));
+    });
 }
 
 void TDatabase::RequireTransaction() const
