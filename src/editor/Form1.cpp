@@ -4,6 +4,7 @@
 #include "components/Text3DPanel.h"
 #include "editor/AccessView.h"
 #include "editor/CompareView.h"
+#include "editor/DatabaseStep.h"
 #include "editor/LoginPrompt.h"
 #include "editor/PrivilegeGrid.h"
 #include "editor/Settings.h"
@@ -166,6 +167,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
                                                lb_proc->Font(), lb_grant->Font(), SG));
     SG->SetAccModel(AccModel);
     ConnectHandlers();
+    m_databaseStep = std::make_unique<TDatabaseStep>(*this, *lb_status);
     Guarded([this] { FormCreate(); });
 }
 
@@ -1228,6 +1230,12 @@ void TForm1::Button3D3Click()
             return;
         }
         const std::string kept = std::string(e.what()) + "\r\n\r\nNothing was written; the edits are kept.";
+        // Once the other session ends the same edits may go through; by default they only stay.
+        if (e.LockConflict()) {
+            if (Dialogs().MessageBox(kept + "\r\n\r\nTry again?", std::string(), mbNoYes) == mrYes)
+                Button3D3Click();
+            return;
+        }
         if (e.ConnectionLost())
             OfferReconnect(kept);
         else
