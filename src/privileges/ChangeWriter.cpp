@@ -423,7 +423,7 @@ std::string LockHolders(const std::string& alias, const std::string& serverText)
             {"select t.mon$transaction_id, a.mon$user, a.mon$remote_address, a.mon$remote_process, "
              "a.mon$remote_pid, a.mon$attachment_id "
              "from mon$transactions t join mon$attachments a on a.mon$attachment_id = t.mon$attachment_id "
-             "where t.mon$attachment_id <> current_connection and t.mon$state = 1 and t.mon$read_only = 0 "
+             "where t.mon$attachment_id <> current_connection and t.mon$read_only = 0 "
              "and a.mon$system_flag = 0 order by t.mon$transaction_id"},
             alias));
         for (; !query->Eof(); query->Next()) {

@@ -13,6 +13,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -144,7 +145,19 @@ void TDatabase::Attach(TFbAttachment& attachment)
     dpb += static_cast<char>(4);
     for (int shift = 0; shift < 32; shift += 8)
         dpb += static_cast<char>((static_cast<unsigned>(alias.ConnectTimeout) >> shift) & 0xFF);
-    attachment.Attach(alias.ServerName, dpb);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        attachment.Attach(alias.ServerName, dpb);
+    } catch (const EDBEngineError& e) {
+        // The client says only "connection rejected" when the server took the connection and
+        // then said nothing for the whole timeout.
+        if (std::chrono::steady_clock::now() - start < std::chrono::seconds(alias.ConnectTimeout))
+            throw;
+        throw EDBEngineError("Cannot connect to database '" + m_name + "': " + alias.ServerName +
+                                 " did not answer within " + std::to_string(alias.ConnectTimeout) +
+                                 " seconds (the alias's CONNECT TIMEOUT).\n" + e.what(),
+                             e.SqlCode(), e.GdsCode(), e.ConnectionLost(), e.LockConflict());
+    }
     m_codec = std::move(codec);
     m_lockTimeout = alias.LockTimeout;
     SetParamValue("USER NAME", user);
