@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -21,31 +22,65 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// How long a thread spins for the other's answer before it sleeps: calls come in bursts (a fetch a
+// row), each far shorter than a wake-up.
+constexpr std::chrono::microseconds SpinTime{200};
+
+template <class F> bool SpinUntil(F&& done)
+{
+    const auto end = std::chrono::steady_clock::now() + SpinTime;
+    do {
+        for (int i = 0; i < 64; ++i)
+            if (done())
+                return true;
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+} // namespace
+
 struct TDatabaseStep::TJob
 {
-    explicit TJob(std::function<void()> run) : Run(std::move(run)) {}
+    // The caller's call, which it waits for; a call that may be given up is copied, so that the
+    // worker never runs what the caller's stack held.
+    void Reset(const std::function<void()>& run, bool mayBeGivenUp)
+    {
+        Error = nullptr;
+        Done.store(false, std::memory_order_relaxed);
+        if (mayBeGivenUp) {
+            Owned = run;
+            Run = &Owned;
+        } else {
+            Owned = nullptr;
+            Run = &run;
+        }
+    }
 
-    std::function<void()> Run;
+    const std::function<void()>* Run = nullptr;
+    std::function<void()> Owned;
     std::exception_ptr Error;
     std::mutex Lock;
     std::condition_variable Ended;
-    bool Done = false;
+    // Set under Lock, read without it as well.
+    std::atomic<bool> Done{false};
 
     bool WaitFor(std::chrono::milliseconds limit)
     {
+        // Most calls (a fetch from the client's buffer) end within microseconds: a short spin
+        // hands them back without the cost of sleeping and waking a thread.
+        if (SpinUntil([this] { return IsDone(); }))
+            return true;
         std::unique_lock<std::mutex> guard(Lock);
-        return Ended.wait_for(guard, limit, [this] { return Done; });
+        return Ended.wait_for(guard, limit, [this] { return IsDone(); });
     }
     void WaitToEnd()
     {
         std::unique_lock<std::mutex> guard(Lock);
-        Ended.wait(guard, [this] { return Done; });
+        Ended.wait(guard, [this] { return IsDone(); });
     }
-    bool IsDone()
-    {
-        const std::lock_guard<std::mutex> guard(Lock);
-        return Done;
-    }
+    bool IsDone() const { return Done.load(std::memory_order_acquire); }
 };
 
 // One thread that runs the jobs it is given, one at a time. Given up while a job runs, it finishes
@@ -67,6 +102,7 @@ public:
     {
         const std::lock_guard<std::mutex> guard(m_lock);
         m_job = std::move(job);
+        m_hasJob.store(true, std::memory_order_release);
         m_wake.notify_one();
     }
     // Ends the thread once its job is done; the caller no longer waits for it.
@@ -95,22 +131,24 @@ private:
     {
         for (;;) {
             std::shared_ptr<TJob> job;
+            SpinUntil([this] { return m_hasJob.load(std::memory_order_acquire); });
             {
                 std::unique_lock<std::mutex> guard(m_lock);
                 m_wake.wait(guard, [this] { return m_stop || m_job != nullptr; });
                 job = std::move(m_job);
                 m_job.reset();
+                m_hasJob.store(false, std::memory_order_relaxed);
                 if (job == nullptr)
                     return;
             }
             try {
-                job->Run();
+                (*job->Run)();
             } catch (...) {
                 job->Error = std::current_exception();
             }
             {
                 const std::lock_guard<std::mutex> guard(job->Lock);
-                job->Done = true;
+                job->Done.store(true, std::memory_order_release);
             }
             job->Ended.notify_all();
             const std::lock_guard<std::mutex> guard(m_lock);
@@ -123,6 +161,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::shared_ptr<TJob> m_job;
+    std::atomic<bool> m_hasJob{false};
     bool m_stop = false;
 };
 
@@ -169,8 +208,13 @@ void TDatabaseStep::Run(const TClientCall& call)
         call.Run();
         return;
     }
-    const auto job = std::make_shared<TJob>(call.Run);
-    Worker().Submit(job);
+    TWorker& worker = Worker();
+    // One job object serves every call of this worker: a call a row must not cost allocations.
+    if (m_job == nullptr)
+        m_job = std::make_shared<TJob>();
+    const std::shared_ptr<TJob> job = m_job;
+    job->Reset(call.Run, !call.Cancel);
+    worker.Submit(job);
     if (!job->WaitFor(std::chrono::milliseconds(QuietMs)))
         Wait(job, call);
     if (job->Error)
@@ -267,6 +311,7 @@ void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& ca
     if (abandoned && !job->IsDone()) {
         m_worker->GiveUp();
         m_worker.reset();
+        m_job.reset();
         throw EDatabaseError("Connecting was cancelled.");
     }
 }

@@ -49,6 +49,7 @@ private:
     QLabel* m_text = nullptr;
     QPushButton* m_cancel = nullptr;
     std::shared_ptr<TWorker> m_worker;
+    std::shared_ptr<TJob> m_job;
     bool m_running = false;
     bool m_waiting = false;
 };

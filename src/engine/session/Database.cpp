@@ -160,6 +160,9 @@ void TDatabase::Attach(TFbAttachment& attachment)
     }
     m_codec = std::move(codec);
     m_lockTimeout = alias.LockTimeout;
+    // A local path never holds a colon; every server connection string does (host:path,
+    // host/port:path, inet://host/path).
+    m_remote = alias.ServerName.find(':') != std::string::npos;
     SetParamValue("USER NAME", user);
     // The client library, loaded at the first connection, tears itself down at exit before the
     // objects made earlier go, the session among them: the session's connections are closed first.

@@ -52,6 +52,8 @@ public:
         }
     }
     bool InTransaction() const;
+    // Whether the connection goes through a server (host:path), not into the embedded engine.
+    bool Remote() const { return m_remote; }
     // Converts text between the program (UTF-8) and the character set of the last connection.
     const std::shared_ptr<const TTextCodec>& Codec() const { return m_codec; }
 
@@ -99,6 +101,7 @@ private:
     int m_using = 0;
     std::shared_ptr<const TTextCodec> m_codec;
     int m_lockTimeout = TAlias().LockTimeout;
+    bool m_remote = false;
     // The client's attachment and explicit transaction.
     struct THandles;
     std::unique_ptr<THandles> m_handles;
