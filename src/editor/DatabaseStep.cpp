@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -38,6 +39,30 @@ template <class F> bool SpinUntil(F&& done)
     } while (std::chrono::steady_clock::now() < end);
     return false;
 }
+
+} // namespace
+
+namespace {
+
+// Closing the window while it waits is a Cancel: the window stays until the step has unwound and
+// can ask what closing asks. A program asked to end closes as it would.
+class TCloseAsCancel : public QObject
+{
+public:
+    explicit TCloseAsCancel(std::function<void()> cancel) : m_cancel(std::move(cancel)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || Application().Exiting())
+            return false;
+        event->ignore();
+        m_cancel();
+        return true;
+    }
+
+private:
+    std::function<void()> m_cancel;
+};
 
 } // namespace
 
@@ -268,6 +293,8 @@ void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& ca
         }
     };
     const QMetaObject::Connection pressed = QObject::connect(m_cancel, &QPushButton::clicked, cancel);
+    TCloseAsCancel closing(cancel);
+    m_window.installEventFilter(&closing);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (job->IsDone()) {

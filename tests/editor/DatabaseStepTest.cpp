@@ -99,16 +99,24 @@ protected:
         bool CancelEnabled = false;
         std::string Text;
     };
-    void LookDuringTheWait(TSeen& seen, bool pressCancel)
+    enum TThen
     {
-        QTimer::singleShot(TDatabaseStep::PanelMs + 400, Form.get(), [this, &seen, pressCancel] {
+        Look,
+        PressCancel,
+        CloseTheWindow
+    };
+    void LookDuringTheWait(TSeen& seen, TThen then)
+    {
+        QTimer::singleShot(TDatabaseStep::PanelMs + 400, Form.get(), [this, &seen, then] {
             QWidget* panel = Form->findChild<QWidget*>(QStringLiteral("DatabaseStep"));
             seen.Panel = panel->isVisible();
             seen.ApplyEnabled = Form->Button3D3->isEnabled();
             seen.CancelEnabled = CancelButton()->isEnabled();
             seen.Text = StepText();
-            if (pressCancel)
+            if (then == PressCancel)
                 QTest::mouseClick(CancelButton(), Qt::LeftButton);
+            if (then == CloseTheWindow)
+                Form->close();
         });
     }
 
@@ -138,7 +146,7 @@ TEST_F(DatabaseStepTest, AServerThatNeverAnswersIsGivenUpAfterTheConnectTimeout)
     Aliases.AddKeys("CONNECT TIMEOUT=1\n");
     Open();
     TSeen seen;
-    LookDuringTheWait(seen, false);
+    LookDuringTheWait(seen, Look);
     const auto start = Clock::now();
     Connect("SILENT", "SYSDBA");
     // Bounded by the alias's second, not the client's default of 180: far below either.
@@ -164,7 +172,7 @@ TEST_F(DatabaseStepTest, CancelGivesUpAConnectBeforeItsTimeout)
     Aliases.AddKeys("CONNECT TIMEOUT=600\n");
     Open();
     TSeen seen;
-    LookDuringTheWait(seen, true);
+    LookDuringTheWait(seen, PressCancel);
     const auto start = Clock::now();
     Connect("SILENT", "SYSDBA");
     EXPECT_LT(SecondsSince(start), 60.0);
@@ -211,7 +219,7 @@ TEST_F(DatabaseStepTest, ALockHeldElsewhereEndsTheApplyAfterTheLockTimeoutAndRet
     EXPECT_EQ(Text(form.lb_status), "Applied 1 change to JOHN.");
 }
 
-TEST_F(DatabaseStepTest, CancelDuringALockWaitRollsBackAndKeepsTheEdits)
+TEST_F(DatabaseStepTest, CancelOrClosingTheWindowDuringALockWaitRollsBackAndKeepsTheEdits)
 {
     TTestDatabase& db = MakeWindowDatabase("A");
     Aliases.AddKeys("LOCK TIMEOUT=600\n");
@@ -221,25 +229,31 @@ TEST_F(DatabaseStepTest, CancelDuringALockWaitRollsBackAndKeepsTheEdits)
     DoubleClick(ColSelect, RowAccounts);
     DoubleClick(ColExecute, RowProc1);
 
-    TSeen seen;
-    LookDuringTheWait(seen, true);
-    const auto start = Clock::now();
-    Click("Button3D3");
-    EXPECT_LT(SecondsSince(start), 60.0);
-    EXPECT_TRUE(seen.Panel);
-    EXPECT_EQ(seen.Text.rfind("Waiting for the server...", 0), 0u) << seen.Text;
-    EXPECT_FALSE(seen.ApplyEnabled);
-    ASSERT_EQ(Prompts->Errors().size(), 1u);
-    const std::string error = Prompts->Errors()[0];
-    EXPECT_NE(error.find("cancelled"), std::string::npos) << error;
-    EXPECT_NE(error.find("Nothing was written; the edits are kept."), std::string::npos) << error;
-    EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
-    EXPECT_TRUE(IsPending(form.AccList.Items(RowAccounts), 'S', "SYSDBA"));
-    EXPECT_TRUE(IsPending(form.AccList.Items(RowProc1), 'X', "SYSDBA"));
+    for (const TThen then : {PressCancel, CloseTheWindow}) {
+        SCOPED_TRACE(then == PressCancel ? "Cancel" : "closing the window");
+        Prompts->Clear();
+        TSeen seen;
+        LookDuringTheWait(seen, then);
+        const auto start = Clock::now();
+        Click("Button3D3");
+        EXPECT_LT(SecondsSince(start), 60.0);
+        EXPECT_TRUE(seen.Panel);
+        EXPECT_EQ(seen.Text.rfind("Waiting for the server...", 0), 0u) << seen.Text;
+        EXPECT_FALSE(seen.ApplyEnabled);
+        ASSERT_EQ(Prompts->Errors().size(), 1u);
+        const std::string error = Prompts->Errors()[0];
+        EXPECT_NE(error.find("cancelled"), std::string::npos) << error;
+        EXPECT_NE(error.find("Nothing was written; the edits are kept."), std::string::npos) << error;
+        EXPECT_EQ(RowsOf("JOHN"), JohnAtStart);
+        EXPECT_TRUE(IsPending(form.AccList.Items(RowAccounts), 'S', "SYSDBA"));
+        EXPECT_TRUE(IsPending(form.AccList.Items(RowProc1), 'X', "SYSDBA"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.Button3D3->isEnabled());
+    }
 
     RollbackTrans("HOLDER");
     Click("Button3D3");
-    EXPECT_EQ(Prompts->Errors().size(), 1u);
+    EXPECT_TRUE(Prompts->Errors().size() == 1u) << "no new error";
     EXPECT_EQ(RowsOf("JOHN"), (Rows{"ITEMS S ALICE 1"}));
 }
 
