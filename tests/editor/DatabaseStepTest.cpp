@@ -9,12 +9,16 @@
 #include "engine/session/Session.h"
 #include "privileges/ChangeWriter.h"
 #include "service/DBxServc.h"
+#include "support/ChildProcess.h"
+#include "support/ServerLogin.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
 #include <chrono>
+#include <csignal>
+#include <fstream>
 #include <functional>
 
 #include <arpa/inet.h>
@@ -255,6 +259,67 @@ TEST_F(DatabaseStepTest, CancelOrClosingTheWindowDuringALockWaitRollsBackAndKeep
     Click("Button3D3");
     EXPECT_TRUE(Prompts->Errors().size() == 1u) << "no new error";
     EXPECT_EQ(RowsOf("JOHN"), (Rows{"ITEMS S ALICE 1"}));
+}
+
+// Over the server the holder is another program's session: the message names its address and
+// program. Here an isql session revokes JOHN's select in a transaction it keeps open, waiting on a
+// row the test holds; killed, the server rolls it back and the same apply goes through.
+TEST_F(DatabaseStepTest, OverTheServerTheHolderIsNamedByAddressAndProgram)
+{
+    TTestDatabase db(Dir,
+                     "CREATE TABLE ACCOUNTS (ID INTEGER); CREATE TABLE T (N INTEGER); COMMIT;\n"
+                     "INSERT INTO T VALUES (1); GRANT SELECT ON ACCOUNTS TO JOHN;\n",
+                     TTestDatabase::OnServer);
+    Aliases.Add("S", db.ConnectionString());
+    Aliases.AddKeys("LOCK TIMEOUT=1\n");
+    Aliases.Add("BLOCKER", db.ConnectionString());
+    Aliases.Add("WATCH", db.ConnectionString());
+    Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+    Session().OpenDatabase("BLOCKER")->Open();
+    StartTrans("BLOCKER");
+    ExecQuery({"update T set N = 2", "#ALIAS=BLOCKER"});
+    const std::string script = Dir.File("holder.sql");
+    {
+        std::ofstream out(script);
+        out << "SET AUTODDL OFF;\nREVOKE SELECT ON ACCOUNTS FROM JOHN;\nUPDATE T SET N = 3;\n";
+    }
+    TChildProcess isql({"/usr/bin/isql-fb", "-q", "-i", script, db.ConnectionString()}, SysdbaEnvironment());
+    // Until isql waits on T's row, its revoke is done.
+    Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+    const auto waitingSince = Clock::now();
+    for (;;) {
+        const TxQueryPtr query = OpenQuery(
+            {"select count(*) from mon$statements s join mon$attachments a on a.mon$attachment_id = "
+             "s.mon$attachment_id where s.mon$state = 1 and a.mon$remote_process containing 'isql'",
+             "#ALIAS=WATCH"});
+        if (query->Fields(0).AsInteger() > 0)
+            break;
+        ASSERT_LT(SecondsSince(waitingSince), 60.0) << isql.Output();
+        QTest::qWait(100);
+    }
+
+    TForm1& form = Open();
+    Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+    Choose(form.cb_alias, "S");
+    Choose(form.cb_user, "JOHN");
+    DoubleClick(ColSelect, 0);
+    Prompts->Clear();
+    Prompts->QueueAnswer(mrNo);
+    Click("Button3D3");
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::string text = Messages()[0].Text;
+    EXPECT_NE(text.find("It is held by user SYSDBA, from 127.0.0.1"), std::string::npos) << text;
+    EXPECT_NE(text.find(", process /usr/bin/isql-fb (PID "), std::string::npos) << text;
+    EXPECT_EQ(RowsOf("JOHN", "S"), (Rows{"ACCOUNTS S SYSDBA 0"}));
+
+    isql.Signal(SIGKILL);
+    isql.Wait(std::chrono::seconds(60));
+    RollbackTrans("BLOCKER");
+    Click("Button3D3");
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(RowsOf("JOHN", "S"), Rows{});
+    Form.reset();
+    Session().Close(); // before the database is dropped
 }
 
 } // namespace
