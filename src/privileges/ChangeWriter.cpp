@@ -407,9 +407,11 @@ std::string LockHolders(const std::string& alias, const std::string& serverText)
     const std::string mark = "concurrent transaction number is ";
     if (const auto at = serverText.find(mark); at != std::string::npos) {
         blocking = 0;
-        for (std::size_t i = at + mark.size();
-             i < serverText.size() && serverText[i] >= '0' && serverText[i] <= '9'; ++i)
-            blocking = blocking * 10 + (serverText[i] - '0');
+        // Transaction numbers fit 18 digits; a longer run names none.
+        const std::size_t first = at + mark.size();
+        for (std::size_t i = first; i < serverText.size() && serverText[i] >= '0' && serverText[i] <= '9';
+             ++i)
+            blocking = i - first < 18 ? blocking * 10 + (serverText[i] - '0') : -1;
     }
     struct THolder
     {

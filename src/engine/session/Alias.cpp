@@ -247,13 +247,14 @@ private:
     // reported, so that a typo never means waiting for ever.
     void Seconds(int number, const char* key, const std::string& value, int least, int& seconds)
     {
+        // Five digits at most: more are out of range, and would not fit the number.
         int parsed = 0;
         bool valid = !value.empty() && value.size() <= 5;
-        for (const char c : value) {
-            if (c < '0' || c > '9')
+        for (std::size_t i = 0; valid && i < value.size(); ++i) {
+            if (value[i] < '0' || value[i] > '9')
                 valid = false;
             else
-                parsed = parsed * 10 + (c - '0');
+                parsed = parsed * 10 + (value[i] - '0');
         }
         if (!valid || parsed < least || parsed > MaxAliasTimeout) {
             Problem(number, std::string(key) + " must be a whole number of seconds from " +
