@@ -5,6 +5,7 @@
 #include "editor/AccessView.h"
 #include "editor/ApplyQuestions.h"
 #include "editor/CompareView.h"
+#include "editor/DatabaseStep.h"
 #include "editor/LoginPrompt.h"
 #include "editor/PrivilegeGrid.h"
 #include "editor/Settings.h"
@@ -134,6 +135,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
                                                lb_proc->Font(), lb_grant->Font(), SG));
     SG->SetAccModel(AccModel);
     ConnectHandlers();
+    m_databaseStep = std::make_unique<TDatabaseStep>(*this, *lb_status);
     Guarded([this] { FormCreate(); });
 }
 
@@ -1229,6 +1231,12 @@ void TForm1::Button3D3Click()
             return;
         }
         const std::string kept = "\r\n\r\nNothing was written; the edits are kept.";
+        // Once the other session ends the same edits may go through; by default they only stay.
+        if (e.LockConflict()) {
+            if (Dialogs().MessageBox(e.what() + kept + "\r\n\r\nTry again?", std::string(), mbNoYes) == mrYes)
+                Button3D3Click();
+            return;
+        }
         if (e.ConnectionLost()) {
             OfferReconnect(e.what() + kept);
         } else if (!e.Items().empty()) {

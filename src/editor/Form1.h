@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@ class QScrollArea;
 class TAccModel;
 class TAccessView;
 class TCompareView;
+class TDatabaseStep;
 class TButton3D;
 class TClassicGroupBox;
 class TClassicPanel;
@@ -291,4 +293,6 @@ private:
     std::int64_t m_findTypedAt = 0;
     // The alias file's stamp and report last listed: its problems are told once per change.
     std::string m_aliasFileTold;
+    // Runs the database's waits off the window's thread, with Cancel in the status area.
+    std::unique_ptr<TDatabaseStep> m_databaseStep;
 };

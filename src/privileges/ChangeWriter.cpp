@@ -400,6 +400,63 @@ std::vector<const TAccRec*> RecordsAt(const TAccList& list, const std::vector<in
 
 } // namespace
 
+std::string LockHolders(const std::string& alias, const std::string& serverText)
+{
+    // The server names the transaction in the way: "concurrent transaction number is N".
+    long long blocking = -1;
+    const std::string mark = "concurrent transaction number is ";
+    if (const auto at = serverText.find(mark); at != std::string::npos) {
+        blocking = 0;
+        // Transaction numbers fit 18 digits; a longer run names none.
+        const std::size_t first = at + mark.size();
+        for (std::size_t i = first; i < serverText.size() && serverText[i] >= '0' && serverText[i] <= '9';
+             ++i)
+            blocking = i - first < 18 ? blocking * 10 + (serverText[i] - '0') : -1;
+    }
+    struct THolder
+    {
+        long long Transaction;
+        std::string Text;
+    };
+    std::vector<THolder> holders;
+    try {
+        // Others' attachments with a writing transaction open; an ordinary user sees only their own.
+        TxQueryPtr query = OpenQuery(AliasScript(
+            {"select t.mon$transaction_id, a.mon$user, a.mon$remote_address, a.mon$remote_process, "
+             "a.mon$remote_pid, a.mon$attachment_id "
+             "from mon$transactions t join mon$attachments a on a.mon$attachment_id = t.mon$attachment_id "
+             "where t.mon$attachment_id <> current_connection and t.mon$read_only = 0 "
+             "and a.mon$system_flag = 0 order by t.mon$transaction_id"},
+            alias));
+        for (; !query->Eof(); query->Next()) {
+            std::string text = "user " + query->Fields(1).AsString();
+            text += query->Fields(2).IsNull() ? std::string(", embedded")
+                                              : ", from " + query->Fields(2).AsString();
+            if (!query->Fields(3).IsNull())
+                text += ", process " + query->Fields(3).AsString();
+            if (!query->Fields(4).IsNull())
+                text += " (PID " + query->Fields(4).AsString() + ")";
+            text += ", attachment " + query->Fields(5).AsString() + ", transaction " +
+                    query->Fields(0).AsString();
+            holders.push_back(THolder{std::stoll(query->Fields(0).AsString()), std::move(text)});
+        }
+    } catch (const EDatabaseError&) {
+        return "\nWhich session holds it cannot be read from the server.";
+    }
+    std::vector<std::string> named;
+    for (const THolder& holder : holders)
+        if (holder.Transaction == blocking)
+            named.push_back(holder.Text);
+    if (!named.empty())
+        return "\nIt is held by " + named.front() + ".";
+    if (holders.empty())
+        return "\nThe server does not tell which session holds it.";
+    std::string text = "\nSessions with a transaction open:";
+    for (const THolder& holder : holders)
+        text += "\n" + holder.Text;
+    return text;
+}
+
 std::string ShownName(const std::string& name)
 {
     return ShownNameInLine(name);
@@ -676,6 +733,7 @@ TApplyResult TChangeWriter::Run(const TAccList& list, const TGrantee& grantee,
     } catch (const std::exception& e) {
         const auto* engine = dynamic_cast<const EDBEngineError*>(&e);
         const bool lost = engine != nullptr && engine->ConnectionLost();
+        const bool conflict = engine != nullptr && engine->LockConflict() && !lost;
         std::string message = e.what();
         const std::string rollbackError = transaction.Rollback();
         // A lost connection cannot roll back, and needs not: the server drops its transaction.
@@ -687,7 +745,11 @@ TApplyResult TChangeWriter::Run(const TAccList& list, const TGrantee& grantee,
                                                      ? ""
                                                      : " Rolling back failed as well: " + rollbackError),
                                listed->Items());
-        throw EApplyFailed(message, lost);
+        if (conflict)
+            message = "Another session holds a lock on these privileges and did not end it within the "
+                      "lock timeout." +
+                      LockHolders(m_alias, e.what()) + "\n\nThe server said:\n" + message;
+        throw EApplyFailed(message, lost, false, conflict);
     }
     try {
         transaction.Commit();

@@ -62,20 +62,24 @@ std::string PlanDifferences(const TObjectPlan& plan, const std::vector<TGrantRow
 // An apply that failed after its transaction started. It was rolled back, so nothing of it was
 // written (the message says so when the rollback failed as well) - unless the connection was
 // lost while committing, when nobody can tell whether the commit reached the server.
+// Who holds the lock an apply ran into, as a sentence or a list for the message; serverText is the
+// server's refusal, which may name the transaction in the way.
+std::string LockHolders(const std::string& alias, const std::string& serverText);
+
 class EApplyFailed : public std::runtime_error
 {
 public:
     explicit EApplyFailed(const std::string& message, bool connectionLost = false,
-                          bool outcomeUnknown = false)
+                          bool outcomeUnknown = false, bool lockConflict = false)
         : std::runtime_error(message), m_connectionLost(connectionLost), m_outcomeUnknown(outcomeUnknown),
-          m_head(message)
+          m_lockConflict(lockConflict), m_head(message)
     {
     }
     // A head and a list that may be long: what() holds both, an item a line, so that a window can
     // show the head with a part of the list and the whole list apart.
     EApplyFailed(const std::string& head, std::vector<std::string> items)
         : std::runtime_error(Joined(head, items)), m_connectionLost(false), m_outcomeUnknown(false),
-          m_head(head), m_items(std::move(items))
+          m_lockConflict(false), m_head(head), m_items(std::move(items))
     {
     }
     bool ConnectionLost() const { return m_connectionLost; }
@@ -83,6 +87,9 @@ public:
     // The message without its list; what() where it has none.
     const std::string& Head() const { return m_head; }
     const std::vector<std::string>& Items() const { return m_items; }
+    // Another session holds a lock on what the apply would change; nothing was written, and trying
+    // again once that session ends may succeed.
+    bool LockConflict() const { return m_lockConflict; }
 
 private:
     static std::string Joined(std::string head, const std::vector<std::string>& items)
@@ -94,6 +101,7 @@ private:
 
     bool m_connectionLost;
     bool m_outcomeUnknown;
+    bool m_lockConflict;
     std::string m_head;
     std::vector<std::string> m_items;
 };

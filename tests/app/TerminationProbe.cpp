@@ -3,7 +3,13 @@
 // the user, the window would ask whether to drop it), a row inserted into table T inside an open
 // transaction. Prints "ready" once the event loop runs and, after it, "rows N" as that transaction
 // sees table T: only a connection the client has not shut down can answer.
+//
+// With a second alias of the same database, the probe is caught waiting for a lock instead: that
+// connection revokes JOHN's select on T and keeps its transaction open, and the window, managing
+// JOHN, applies the same revoke. Prints "waiting" once the apply waits with the window's controls
+// disabled, and nothing more.
 
+#include "components/Button3D.h"
 #include "editor/Form1.h"
 #include "editor/StartUp.h"
 #include "engine/session/Session.h"
@@ -19,10 +25,38 @@
 #include <iostream>
 #include <string>
 
+namespace {
+
+int WaitForLock(const std::string& alias, const std::string& holder)
+{
+    TForm1 form;
+    form.show();
+    if (!form.StartWith(alias, TGrantee{"JOHN", GranteeUser}) || form.AccList.Count() == 0) {
+        std::cout << "error: JOHN not managed" << std::endl;
+        return 3;
+    }
+    form.AccModel->Toggle(0, FirstPrivilegeCol);
+    Session().OpenDatabase(holder)->Open();
+    StartTrans(holder);
+    ExecQuery({"revoke select on T from JOHN", "#ALIAS=" + holder});
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!form.Button3D3->isEnabled()) {
+            watch.stop();
+            std::cout << "waiting" << std::endl;
+        }
+    });
+    watch.start(50);
+    QTimer::singleShot(0, &form, [&form] { Application().Guard([&form] { form.Button3D3Click(); }); });
+    return Application().Run();
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: termination_probe ALIAS\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: termination_probe ALIAS [HOLDER_ALIAS]\n";
         return 2;
     }
     const std::string alias = argv[1];
@@ -33,6 +67,11 @@ int main(int argc, char** argv)
 
     int status = 0;
     try {
+        if (argc == 3) {
+            status = WaitForLock(alias, argv[2]);
+            Session().Close();
+            return status;
+        }
         {
             TForm1 form;
             form.show();

@@ -5,6 +5,7 @@
 #include "engine/data/Query.h"
 #include "support/ChildProcess.h"
 #include "support/DatabaseTest.h"
+#include "support/PrivilegeRows.h"
 #include "support/SignalCases.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,22 @@ TEST_P(TerminationTest, EndsTheProgramFromEveryKindOfDialogOfASession)
         EXPECT_NE(program.Output().find("\nended\n"), std::string::npos) << program.Output();
         EXPECT_EQ(program.Output().find("error"), std::string::npos) << program.Output();
     }
+}
+
+// A signal while apply waits for another session's lock ends the program at once, not after the
+// lock timeout: the wait is cancelled, the apply rolled back, nothing written.
+TEST_P(TerminationTest, EndsTheProgramWhileApplyWaitsForALock)
+{
+    TTestDatabase& db =
+        MakeDatabase("A", "CREATE TABLE T (N INTEGER);\nCOMMIT;\nGRANT SELECT ON T TO JOHN;\n");
+    Aliases.AddKeys("LOCK TIMEOUT=3600\n");
+    Aliases.Add("HOLDER", db.Path());
+    TChildProcess program({TERMINATION_PROBE, "A", "HOLDER"}, {"QT_QPA_PLATFORM=offscreen"});
+    ASSERT_TRUE(program.WaitForLine("waiting", StartLimit)) << program.Output();
+
+    program.Signal(GetParam().Signal);
+    EXPECT_EQ(program.Wait(EndLimit), GetParam().Status) << program.Output();
+    EXPECT_EQ(PrivilegeRows("A", "JOHN", "rdb$relation_name rdb$privilege"), (std::set<std::string>{"T S"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::ValuesIn(SignalCases), SignalCaseName);

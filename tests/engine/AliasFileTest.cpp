@@ -254,3 +254,48 @@ TEST_F(AliasFileTest, ManyAliasesAreReadOnceEachWithRepeatsFoundByName)
 }
 
 } // namespace
+
+// The timeouts bound every wait on the server: a value that is no whole number of seconds in range
+// is reported and the default kept, never read as "wait for ever".
+TEST_F(AliasFileTest, TimeoutsAreWholeSecondsInRangeOrReportedWithTheDefaultKept)
+{
+    struct Case
+    {
+        const char* lines;
+        int connect;
+        int lock;
+        Lines problems;
+    };
+    const Case cases[] = {
+        {"", 15, 10, {}},
+        {"CONNECT TIMEOUT=3\nLOCK TIMEOUT=0\n", 3, 0, {}},
+        {"connect timeout = 3600\nLock Timeout=3600\n", 3600, 3600, {}},
+        {"CONNECT TIMEOUT=0\n",
+         15,
+         10,
+         {"line 3: CONNECT TIMEOUT must be a whole number of seconds from 1 to 3600, not \"0\""}},
+        {"LOCK TIMEOUT=3601\n",
+         15,
+         10,
+         {"line 3: LOCK TIMEOUT must be a whole number of seconds from 0 to 3600, not \"3601\""}},
+        {"LOCK TIMEOUT=-1\nCONNECT TIMEOUT=\n",
+         15,
+         10,
+         {"line 3: LOCK TIMEOUT must be a whole number of seconds from 0 to 3600, not \"-1\"",
+          "line 4: CONNECT TIMEOUT must be a whole number of seconds from 1 to 3600, not \"\""}},
+        {"CONNECT TIMEOUT=2s\nLOCK TIMEOUT=99999999999\n",
+         15,
+         10,
+         {"line 3: CONNECT TIMEOUT must be a whole number of seconds from 1 to 3600, not \"2s\"",
+          "line 4: LOCK TIMEOUT must be a whole number of seconds from 0 to 3600, not \"99999999999\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Aliases.Write("[DB]\nDRIVER=INTRBASE\n"s + c.lines);
+        const TAliasFile file = ReadAliasFile();
+        ASSERT_EQ(file.Aliases.size(), 1u);
+        EXPECT_EQ(file.Aliases[0].ConnectTimeout, c.connect);
+        EXPECT_EQ(file.Aliases[0].LockTimeout, c.lock);
+        EXPECT_EQ(file.Problems, c.problems);
+    }
+}

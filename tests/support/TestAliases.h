@@ -17,6 +17,8 @@ public:
     // Appends one section; an empty charset leaves the key out.
     void Add(const std::string& name, const std::string& serverName, const std::string& userName = "SYSDBA",
              const std::string& driver = "INTRBASE", const std::string& charset = std::string());
+    // Adds "KEY=value" lines to the section added last.
+    void AddKeys(const std::string& lines) { Write(m_text + lines); }
     // Replaces the whole file with the given text.
     void Write(const std::string& text);
 

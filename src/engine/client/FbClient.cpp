@@ -68,6 +68,7 @@ TFbClient LoadClient()
     loader.Load(client.fb_interpret, "fb_interpret");
     loader.Load(client.isc_vax_integer, "isc_vax_integer");
     loader.Load(client.fb_shutdown_callback, "fb_shutdown_callback");
+    loader.Load(client.fb_cancel_operation, "fb_cancel_operation");
     return client;
 }
 

@@ -30,6 +30,7 @@ struct TFbClient
     decltype(&::fb_interpret) fb_interpret;
     decltype(&::isc_vax_integer) isc_vax_integer;
     decltype(&::fb_shutdown_callback) fb_shutdown_callback;
+    decltype(&::fb_cancel_operation) fb_cancel_operation;
 };
 
 // The library's functions, loading it on the first call; raises EDatabaseError when it cannot.

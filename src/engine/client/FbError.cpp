@@ -24,6 +24,12 @@ bool LostConnectionCode(ISC_STATUS code)
     }
 }
 
+bool LockConflictCode(ISC_STATUS code)
+{
+    return code == isc_lock_timeout || code == isc_lock_conflict || code == isc_update_conflict ||
+           code == isc_deadlock;
+}
+
 } // namespace
 
 void RaiseDBEngineError(const ISC_STATUS* status)
@@ -36,10 +42,13 @@ void RaiseDBEngineError(const TFbClient& client, const ISC_STATUS* status)
     const long sqlCode = client.isc_sqlcode(status);
     const long gdsCode = static_cast<long>(status[1]);
     bool lost = false;
+    bool conflict = false;
     // The vector is clusters of an argument type and its value; error codes follow isc_arg_gds.
     for (const ISC_STATUS* arg = status; *arg != isc_arg_end; arg += 2) {
         if (*arg == isc_arg_gds && LostConnectionCode(arg[1]))
             lost = true;
+        if (*arg == isc_arg_gds && LockConflictCode(arg[1]))
+            conflict = true;
         if (*arg == isc_arg_cstring)
             ++arg;
     }
@@ -53,5 +62,5 @@ void RaiseDBEngineError(const TFbClient& client, const ISC_STATUS* status)
     }
     if (message.empty())
         message = "Unknown database error " + std::to_string(gdsCode);
-    throw EDBEngineError(message, sqlCode, gdsCode, lost);
+    throw EDBEngineError(message, sqlCode, gdsCode, lost, conflict);
 }

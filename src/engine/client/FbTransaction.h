@@ -11,6 +11,8 @@ public:
     // Read committed, record version: the two kinds the engine uses.
     static const std::string ReadOnly;
     static const std::string ReadWrite;
+    // ReadWrite waiting at most the given seconds for a lock; 0 does not wait.
+    static std::string ReadWriteWaiting(int lockTimeout);
 
     TFbTransaction() = default;
     ~TFbTransaction();
@@ -27,4 +29,6 @@ public:
 
 private:
     isc_tr_handle m_handle = 0;
+    // The attachment it runs on: a commit that waits may be cancelled there.
+    isc_db_handle* m_database = nullptr;
 };

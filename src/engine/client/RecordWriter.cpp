@@ -4,6 +4,7 @@
 #include "engine/client/FbClient.h"
 #include "engine/client/FbError.h"
 #include "engine/client/FbStatement.h"
+#include "engine/client/ServerCall.h"
 #include "engine/client/Sqlda.h"
 #include "engine/text/SqlQuote.h"
 
@@ -91,8 +92,10 @@ int TRecordWriter::Run(isc_db_handle* database, isc_tr_handle* transaction, cons
             var.sqlind = &present;
         }
     }
-    if (FbClient().isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect,
-                                    count ? input.Get() : nullptr))
+    if (CallOnServer(database, [&] {
+            return FbClient().isc_dsql_execute(status, transaction, statement.Handle(), SqlDialect,
+                                               count ? input.Get() : nullptr);
+        }))
         RaiseDBEngineError(status);
     return statement.AffectedRows();
 }

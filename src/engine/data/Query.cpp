@@ -4,6 +4,7 @@
 #include "engine/client/FbClient.h"
 #include "engine/client/FbError.h"
 #include "engine/client/QueryCursor.h"
+#include "engine/client/ServerCall.h"
 #include "engine/session/Database.h"
 #include "engine/session/Session.h"
 #include "engine/text/AsciiText.h"
@@ -125,8 +126,10 @@ void TQuery::PrepareStatement(TDatabase& database, TFbStatement& statement, TFbT
     // A length of 0 makes the client measure the text, which lifts the 64 KB limit of the field.
     const auto length = text.size() <= 0xFFFF ? static_cast<unsigned short>(text.size()) : 0;
     ISC_STATUS_ARRAY status;
-    if (FbClient().isc_dsql_prepare(status, transaction.Handle(), statement.Handle(), length, text.c_str(),
-                                    SqlDialect, output ? output->Get() : nullptr))
+    if (CallOnServer(database.Attachment().Handle(), [&] {
+            return FbClient().isc_dsql_prepare(status, transaction.Handle(), statement.Handle(), length,
+                                               text.c_str(), SqlDialect, output ? output->Get() : nullptr);
+        }))
         RaiseDBEngineError(status);
     if (output && output->Count() > (*output)->sqln) {
         output->Reserve(output->Count());
@@ -149,8 +152,10 @@ void TQuery::Execute(TDatabase& database, TFbStatement& statement, TFbTransactio
     for (std::size_t i = 0; i < n; ++i)
         values.Bind(i, input.Var(static_cast<int>(i)), *m_params[static_cast<std::size_t>(m_paramSlots[i])],
                     m_codec.get(), database.Attachment().Handle(), transaction.Handle());
-    if (FbClient().isc_dsql_execute(status, transaction.Handle(), statement.Handle(), SqlDialect,
-                                    n ? input.Get() : nullptr))
+    if (CallOnServer(database.Attachment().Handle(), [&] {
+            return FbClient().isc_dsql_execute(status, transaction.Handle(), statement.Handle(), SqlDialect,
+                                               n ? input.Get() : nullptr);
+        }))
         RaiseDBEngineError(status);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/client/FbClient.h"
 #include "engine/client/FbError.h"
 #include "engine/client/QueryCursor.h"
+#include "engine/client/ServerCall.h"
 #include "engine/session/DBEngineError.h"
 #include "engine/session/Database.h"
 #include "engine/text/AsciiText.h"
@@ -99,8 +100,15 @@ bool TQuery::FetchRow()
     if (m_allFetched)
         return false;
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc =
-        FbClient().isc_dsql_fetch(status, m_cursor->Statement.Handle(), SqlDialect, m_cursor->Output.Get());
+    const auto fetch = [&] {
+        return FbClient().isc_dsql_fetch(status, m_cursor->Statement.Handle(), SqlDialect,
+                                         m_cursor->Output.Get());
+    };
+    // The first row may take the query's whole work (a sort), and over a network any row may
+    // wait; the next rows of an embedded query are read at once, a row each, where handing each
+    // to the worker would cost more than the read.
+    const bool mayWait = m_database != nullptr && (m_fetched == 0 || m_database->Remote());
+    const ISC_STATUS rc = mayWait ? CallOnServer(m_database->Attachment().Handle(), fetch) : fetch();
     if (rc == 100) {
         FinishFetching();
         return false;

@@ -237,6 +237,32 @@ private:
             alias.UserName = value;
         else if (SameTextAscii(key, "CHARSET") && !value.empty())
             alias.Charset = value;
+        else if (SameTextAscii(key, "CONNECT TIMEOUT"))
+            Seconds(number, "CONNECT TIMEOUT", value, 1, alias.ConnectTimeout);
+        else if (SameTextAscii(key, "LOCK TIMEOUT"))
+            Seconds(number, "LOCK TIMEOUT", value, 0, alias.LockTimeout);
+    }
+
+    // A whole number of seconds in [least, MaxAliasTimeout]; anything else keeps the default and is
+    // reported, so that a typo never means waiting for ever.
+    void Seconds(int number, const char* key, const std::string& value, int least, int& seconds)
+    {
+        // Five digits at most: more are out of range, and would not fit the number.
+        int parsed = 0;
+        bool valid = !value.empty() && value.size() <= 5;
+        for (std::size_t i = 0; valid && i < value.size(); ++i) {
+            if (value[i] < '0' || value[i] > '9')
+                valid = false;
+            else
+                parsed = parsed * 10 + (value[i] - '0');
+        }
+        if (!valid || parsed < least || parsed > MaxAliasTimeout) {
+            Problem(number, std::string(key) + " must be a whole number of seconds from " +
+                                std::to_string(least) + " to " + std::to_string(MaxAliasTimeout) +
+                                ", not \"" + value + "\"");
+            return;
+        }
+        seconds = parsed;
     }
 
     void Section(int number, const std::string& line)

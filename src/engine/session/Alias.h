@@ -4,7 +4,8 @@
 #include <vector>
 
 // One configured database alias. Aliases live in an INI file, one section per alias with the keys
-// DRIVER, SERVER NAME, USER NAME and CHARSET; no password is ever kept there.
+// DRIVER, SERVER NAME, USER NAME, CHARSET, CONNECT TIMEOUT and LOCK TIMEOUT; no password is ever
+// kept there.
 struct TAlias
 {
     std::string Name;
@@ -12,7 +13,14 @@ struct TAlias
     std::string ServerName;
     std::string UserName;
     std::string Charset = "UTF8";
+    // Seconds a connection waits for the server to answer before it gives up.
+    int ConnectTimeout = 15;
+    // Seconds a write waits for a lock another transaction holds; 0 gives up at once.
+    int LockTimeout = 10;
 };
+
+// The largest timeout an alias may set, in seconds.
+constexpr int MaxAliasTimeout = 3600;
 
 // What one read of the alias file found.
 struct TAliasFile

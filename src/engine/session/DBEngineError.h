@@ -7,7 +7,8 @@
 class EDBEngineError : public EDatabaseError
 {
 public:
-    EDBEngineError(const std::string& message, long sqlCode, long gdsCode, bool connectionLost = false);
+    EDBEngineError(const std::string& message, long sqlCode, long gdsCode, bool connectionLost = false,
+                   bool lockConflict = false);
 
     long SqlCode() const { return m_sqlCode; }
     // The first error code of the status vector (isc_... / gds code).
@@ -15,9 +16,13 @@ public:
     // The connection is gone (server down, network dropped, attachment shut down or killed): no
     // statement on it can succeed any more.
     bool ConnectionLost() const { return m_connectionLost; }
+    // Another transaction holds what the statement would change (a lock wait that timed out, an
+    // update conflict, a deadlock): trying again once it ends may succeed.
+    bool LockConflict() const { return m_lockConflict; }
 
 private:
     long m_sqlCode;
     long m_gdsCode;
     bool m_connectionLost;
+    bool m_lockConflict;
 };

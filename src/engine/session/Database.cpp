@@ -14,6 +14,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -143,8 +144,30 @@ void TDatabase::Attach(TFbAttachment& attachment)
     dpb += static_cast<char>(isc_dpb_sql_dialect);
     dpb += static_cast<char>(1);
     dpb += static_cast<char>(SqlDialect);
-    attachment.Attach(alias.ServerName, dpb);
+    // A server that accepts and never answers is given up on after this, not after the client's
+    // default of minutes.
+    dpb += static_cast<char>(isc_dpb_connect_timeout);
+    dpb += static_cast<char>(4);
+    for (int shift = 0; shift < 32; shift += 8)
+        dpb += static_cast<char>((static_cast<unsigned>(alias.ConnectTimeout) >> shift) & 0xFF);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        attachment.Attach(alias.ServerName, dpb);
+    } catch (const EDBEngineError& e) {
+        // The client says only "connection rejected" when the server took the connection and
+        // then said nothing for the whole timeout.
+        if (std::chrono::steady_clock::now() - start < std::chrono::seconds(alias.ConnectTimeout))
+            throw;
+        throw EDBEngineError("Cannot connect to database '" + m_name + "': " + alias.ServerName +
+                                 " did not answer within " + std::to_string(alias.ConnectTimeout) +
+                                 " seconds (the alias's CONNECT TIMEOUT).\n" + e.what(),
+                             e.SqlCode(), e.GdsCode(), e.ConnectionLost(), e.LockConflict());
+    }
     m_codec = std::move(codec);
+    m_lockTimeout = alias.LockTimeout;
+    // A local path never holds a colon; every server connection string does (host:path,
+    // host/port:path, inet://host/path).
+    m_remote = alias.ServerName.find(':') != std::string::npos;
     SetParamValue("USER NAME", user);
     // The client library, loaded at the first connection, tears itself down at exit before the
     // objects made earlier go, the session among them: the session's connections are closed first.
@@ -165,7 +188,8 @@ void TDatabase::Failed(const EDBEngineError& error)
         // Bytes of no character of the set: the server's own text, as it came, tells more.
         throw error;
     }
-    throw EDBEngineError(text, error.SqlCode(), error.GdsCode(), error.ConnectionLost());
+    throw EDBEngineError(text, error.SqlCode(), error.GdsCode(), error.ConnectionLost(),
+                         error.LockConflict());
 }
 
 void TDatabase::Close(const TDetach detach)
@@ -192,7 +216,9 @@ void TDatabase::StartTransaction()
     RequireConnected();
     if (InTransaction())
         throw EDatabaseError("A transaction is already active on database '" + m_name + "'");
-    Using([&] { m_handles->Transaction.Start(Attachment().Handle(), TFbTransaction::ReadWrite); });
+    Using([&] {
+        m_handles->Transaction.Start(Attachment().Handle(), TFbTransaction::ReadWriteWaiting(m_lockTimeout));
+    });
 }
 
 void TDatabase::RequireTransaction() const

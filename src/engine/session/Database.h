@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/session/Alias.h"
 #include "engine/session/DBEngineError.h"
 #include "engine/text/TextCodec.h"
 
@@ -43,7 +44,8 @@ public:
     void Reopen();
 
     // One read-committed read-write transaction that every statement under this alias joins
-    // until Commit or Rollback. Before it ends, queries reading from it fetch their remaining rows.
+    // until Commit or Rollback. It waits for a lock another transaction holds at most the alias's
+    // LOCK TIMEOUT. Before it ends, queries reading from it fetch their remaining rows.
     void StartTransaction();
     void Commit();
     void Rollback();
@@ -60,6 +62,8 @@ public:
         }
     }
     bool InTransaction() const;
+    // Whether the connection goes through a server (host:path), not into the embedded engine.
+    bool Remote() const { return m_remote; }
     // Converts text between the program (UTF-8) and the character set of the last connection.
     const std::shared_ptr<const TTextCodec>& Codec() const { return m_codec; }
 
@@ -106,6 +110,8 @@ private:
     // How many Using calls are running: the outermost converts the error's text, once.
     int m_using = 0;
     std::shared_ptr<const TTextCodec> m_codec;
+    int m_lockTimeout = TAlias().LockTimeout;
+    bool m_remote = false;
     // The client's attachment and explicit transaction.
     struct THandles;
     std::unique_ptr<THandles> m_handles;
