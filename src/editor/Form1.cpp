@@ -501,6 +501,20 @@ void TForm1::lb_aliasClick()
 {
     // The file may have changed since the last listing: it is read again.
     LoadAliases();
+    if (cb_alias->count() == 0) {
+        // An empty list says nothing by itself: where the aliases are looked for, unless the file's
+        // problems were just told.
+        const TAliasFile file = Session().ListAliases();
+        if (file.Read && file.Problems.empty()) {
+            const std::string where =
+                file.Path.empty() ? std::string("no alias file (neither GRANTGRID_ALIASES nor HOME is set)")
+                : file.Missing    ? "the alias file " + file.Path + " does not exist"
+                                  : "the alias file " + file.Path + " has none";
+            Dialogs().MessageBox("No database alias of the INTRBASE driver: " + where + ".", std::string(),
+                                 mbOK);
+        }
+        return;
+    }
     cb_alias->showPopup();
 }
 

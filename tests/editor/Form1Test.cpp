@@ -924,6 +924,36 @@ TEST_F(Form1Test, AliasFileProblemsAreShownAtStartAndWhenTheListOpens)
     }
 }
 
+// An alias list that opens empty says where the aliases are looked for: a missing file, or one that
+// holds no alias of the driver; nothing at start, where there is nothing wrong with the file.
+TEST_F(Form1Test, AnEmptyAliasListSaysWhereTheAliasesAreLookedFor)
+{
+    const std::string missing = Dir.File("nowhere.conf");
+    const std::string other = Dir.File("other.conf");
+    std::ofstream(other) << "[DBDEMOS]\nDRIVER=STANDARD\nSERVER NAME=/tmp/x\n";
+    const struct
+    {
+        std::string path;
+        std::string said;
+    } cases[] = {
+        {missing, "the alias file " + missing + " does not exist"},
+        {other, "the alias file " + other + " has none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        setenv("GRANTGRID_ALIASES", c.path.c_str(), 1);
+        Prompts->Clear();
+        TForm1& form = Open();
+        EXPECT_TRUE(Messages().empty());
+        Click("Button3D5");
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].Text, "No database alias of the INTRBASE driver: " + c.said + ".");
+        EXPECT_FALSE(form.cb_alias->view()->isVisible());
+        EXPECT_TRUE(Prompts->Errors().empty());
+        Form.reset();
+    }
+}
+
 // Names of any script are shown, sorted, typed, granted and revoked exactly; a typed name has its
 // letters in capitals, unless it is written in double quotes.
 TEST_F(Form1Test, NamesOfEveryScript)
