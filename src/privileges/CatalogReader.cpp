@@ -393,6 +393,9 @@ void TCatalogReader::LoadObjects(TAccList& list) const
         // Each catalog object is listed once: no look-up before appending.
         for (const std::size_t at : SortedOrder(group.Names, before))
             list.Append(std::move(group.Names[at]), group.Types[at]).IsView = group.Views[at];
+        // The group's arrays go now rather than at the end: beside the full list they would be
+        // the load's peak.
+        group = TGroup();
     }
     // Every database has every class of metadata privileges, in their own order.
     for (int i = 0; i < MetadataClassCount; ++i)
