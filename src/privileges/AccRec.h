@@ -69,7 +69,6 @@ struct TAccRec
     TSharedName RefGrantor;
     TSharedName ExeGrantor;
     TSharedName UsgGrantor;
-    TSharedName GrantOptGrantor; // never written or read; kept for the record's shape
 
     std::vector<TGrantRow> Grants;
     // What the grantee has through its roles and PUBLIC, by letter.

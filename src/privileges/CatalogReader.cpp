@@ -393,6 +393,9 @@ void TCatalogReader::LoadObjects(TAccList& list) const
         // Each catalog object is listed once: no look-up before appending.
         for (const std::size_t at : SortedOrder(group.Names, before))
             list.Append(std::move(group.Names[at]), group.Types[at]).IsView = group.Views[at];
+        // The group's arrays (some 0.6 MB for 10,000 tables) go now rather than at the end: beside
+        // the full list they would be the peak of a load of a grantee holding few rows.
+        group = TGroup();
     }
     // Every database has every class of metadata privileges, in their own order.
     for (int i = 0; i < MetadataClassCount; ++i)

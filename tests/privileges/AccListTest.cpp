@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -343,6 +345,28 @@ TEST(Grantee, ShownAndWrittenByKind)
         EXPECT_EQ(c.grantee.SqlClause(), c.sql);
     }
     EXPECT_THROW(TGrantee({"X", 0}).SqlClause(), std::invalid_argument);
+}
+
+// A shared name is a number into a table that grows: names made before it grew must still read
+// as themselves, and the same text must give the same name.
+TEST(SharedName, NamesKeepTheirTextWhileTheTableGrows)
+{
+    const TSharedName first("GROW_FIRST");
+    const std::string& held = first.str();
+    std::vector<TSharedName> names;
+    for (int i = 0; i < 5000; ++i)
+        names.emplace_back("GROW_" + std::to_string(i));
+    EXPECT_EQ(first.str(), "GROW_FIRST");
+    EXPECT_EQ(&held, &first.str()) << "the text stays where it was";
+    for (int i = 0; i < 5000; i += 999) {
+        EXPECT_EQ(names[static_cast<std::size_t>(i)].str(), "GROW_" + std::to_string(i));
+        EXPECT_EQ(names[static_cast<std::size_t>(i)], TSharedName("GROW_" + std::to_string(i)));
+    }
+    EXPECT_NE(TSharedName("lower"), TSharedName("LOWER"));
+    EXPECT_EQ(TSharedName(""), TSharedName());
+    EXPECT_TRUE(TSharedName("").empty());
+    EXPECT_EQ(TSharedName().str(), "");
+    EXPECT_LT(TSharedName("ALICE"), TSharedName("BOB"));
 }
 
 } // namespace
