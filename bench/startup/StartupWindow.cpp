@@ -34,7 +34,7 @@ TControl Describe(const QWidget& form, QWidget& widget)
     control.Geometry = QRect(widget.mapTo(&form, QPoint(0, 0)), widget.size());
     control.Visible = widget.isVisibleTo(&form);
     QFont font = widget.font();
-    if (auto* table = qobject_cast<QTableView*>(&widget)) {
+    if (qobject_cast<QTableView*>(&widget) != nullptr) {
         control.Kind = "table";
     } else if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
         control.Kind = "edit";
