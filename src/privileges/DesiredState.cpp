@@ -1,5 +1,7 @@
 #include "privileges/DesiredState.h"
 
+#include "privileges/ChangeWriter.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -118,22 +120,23 @@ std::vector<TToken> Tokens(const std::string& text)
         } else {
             const auto u = static_cast<unsigned char>(c);
             throw EDesiredStateError(line, u >= 0x80 ? "a name outside ASCII must be in double quotes"
-                                                     : std::string("unexpected character '") + c + "'");
+                                                     : "unexpected character '" +
+                                                           ShownName(std::string(1, c)) + "'");
         }
     }
     return tokens;
 }
 
-// Text of a token for a message.
+// Text of a token for a message, its control characters written out.
 std::string Shown(const TToken& token)
 {
     switch (token.Kind) {
     case TToken::End:
         return "the end of the statement";
     case TToken::Quoted:
-        return "the name \"" + token.Text + "\"";
+        return "the name \"" + ShownName(token.Text) + "\"";
     default:
-        return "'" + token.Text + "'";
+        return "'" + ShownName(token.Text) + "'";
     }
 }
 

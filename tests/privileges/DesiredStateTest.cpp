@@ -93,6 +93,9 @@ TEST(DesiredStateTest, NamesTheLineOfWhatItCannotRead)
         {"GRANT CREATE WIDGET TO U;", 1, "class of objects"},
         {"GRANT SELECT ON \"\" TO U;", 1, "empty quoted name"},
         {"DROP TABLE T;", 1, "no GRANT statement"},
+        // Nothing of the file reaches a terminal or a mail raw: control characters are written out.
+        {"GRANT SELECT ON T TO U\x1b;", 1, "unexpected character '\\x1B'"},
+        {"GRANT SELECT ON T TO U \"\x1b[2J\nX\";", 1, "the name \"\\x1B[2J\\nX\""},
     };
     for (const Case& c : cases) {
         try {
