@@ -57,6 +57,35 @@ bool IsWordPart(char c)
     return IsWordStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '$';
 }
 
+// Whether the text is UTF-8, the program's text: no stray or overlong byte, no surrogate, at most
+// U+10FFFF. The server would refuse such a name only once the plan is made.
+bool IsUtf8(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        unsigned long code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::vector<TToken> Tokens(const std::string& text)
 {
     std::vector<TToken> tokens;
@@ -106,6 +135,8 @@ std::vector<TToken> Tokens(const std::string& text)
             }
             if (name.empty())
                 throw EDesiredStateError(start, "an empty quoted name");
+            if (!IsUtf8(name))
+                throw EDesiredStateError(start, "a quoted name that is not UTF-8 text");
             tokens.push_back(TToken{TToken::Quoted, name, start});
         } else if (IsWordStart(c)) {
             std::string word;

@@ -96,6 +96,9 @@ TEST(DesiredStateTest, NamesTheLineOfWhatItCannotRead)
         // Nothing of the file reaches a terminal or a mail raw: control characters are written out.
         {"GRANT SELECT ON T TO U\x1b;", 1, "unexpected character '\\x1B'"},
         {"GRANT SELECT ON T TO U \"\x1b[2J\nX\";", 1, "the name \"\\x1B[2J\\nX\""},
+        {"GRANT SELECT ON T TO\n \"A\xff\xfe\";", 2, "not UTF-8"},
+        {"GRANT SELECT ON T TO \"\xd0\";", 1, "not UTF-8"},
+        {"GRANT SELECT ON T TO \"\xc0\xaf\";", 1, "not UTF-8"},
     };
     for (const Case& c : cases) {
         try {
