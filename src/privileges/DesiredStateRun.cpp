@@ -1,6 +1,7 @@
 #include "privileges/DesiredStateRun.h"
 
 #include "engine/session/Alias.h"
+#include "engine/text/AsciiText.h"
 #include "privileges/CatalogReader.h"
 #include "privileges/DesiredPlan.h"
 #include "privileges/DesiredState.h"
@@ -230,16 +231,24 @@ int RunDesiredState(const TDesiredRun& run, std::ostream& out, std::ostream& err
         err << "grantgrid: " << e.what() << '\n';
         return FailedStatus;
     }
-    std::vector<std::string> aliases = run.Aliases;
+    // Alias names are in any letter case: a database named twice is worked on once, never by two
+    // transactions at once.
+    std::vector<std::string> aliases;
+    const auto add = [&aliases](const std::string& alias) {
+        if (std::none_of(aliases.begin(), aliases.end(),
+                         [&alias](const std::string& known) { return SameTextAscii(known, alias); }))
+            aliases.push_back(alias);
+    };
+    for (const std::string& alias : run.Aliases)
+        add(alias);
     if (!run.AliasPattern.empty()) {
         std::vector<std::string> all;
         const std::string problems = TCatalogReader::LoadAliases(all);
         if (!problems.empty())
             err << "grantgrid: " << problems << '\n';
         for (const std::string& alias : all) {
-            if (::fnmatch(run.AliasPattern.c_str(), alias.c_str(), FNM_CASEFOLD) == 0 &&
-                std::find(aliases.begin(), aliases.end(), alias) == aliases.end())
-                aliases.push_back(alias);
+            if (::fnmatch(run.AliasPattern.c_str(), alias.c_str(), FNM_CASEFOLD) == 0)
+                add(alias);
         }
         if (aliases.empty()) {
             err << "grantgrid: no alias matches " << run.AliasPattern << '\n';

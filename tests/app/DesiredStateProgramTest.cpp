@@ -182,6 +182,13 @@ TEST_F(DesiredStateProgramTest, ManyDatabasesEachInItsOwnTransaction)
     EXPECT_NE(output.find("\nPROD_ONE: 3 changes planned\n"), std::string::npos) << output;
     EXPECT_NE(output.find("\nPROD_TWO: 3 changes planned\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("TEST_THREE"), std::string::npos) << output;
+    // A database named twice, in any letter case, is worked on once: never by two transactions at once.
+    EXPECT_EQ(
+        Run({"--plan", file, "--alias", "prod_two", "--aliases-matching", "PROD_*", "--alias", "PROD_TWO"},
+            output),
+        3)
+        << output;
+    EXPECT_EQ(StatementLines(output).size(), 6u) << output;
 
     EXPECT_EQ(Run({"--apply", file, "--alias", "PROD_ONE", "--alias", "PROD_TWO", "--user", "JOHN",
                    "--grantee", "procedure:P", "--jobs", "2"},
