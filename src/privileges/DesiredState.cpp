@@ -14,6 +14,8 @@ namespace {
 
 // A desired state is a script of statements: far below this.
 constexpr off_t MaxFileSize = 64 * 1024 * 1024;
+// The longest name any Firebird takes, in characters: a longer one names nothing.
+constexpr std::size_t MaxNameLength = 63;
 
 std::string ReadText(const std::string& path)
 {
@@ -86,6 +88,18 @@ bool IsUtf8(const std::string& text)
     return true;
 }
 
+std::size_t Characters(const std::string& utf8)
+{
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void CheckLength(const std::string& name, int line)
+{
+    if (Characters(name) > MaxNameLength)
+        throw EDesiredStateError(line, "a name longer than 63 characters, which Firebird takes at most");
+}
+
 std::vector<TToken> Tokens(const std::string& text)
 {
     std::vector<TToken> tokens;
@@ -137,6 +151,7 @@ std::vector<TToken> Tokens(const std::string& text)
                 throw EDesiredStateError(start, "an empty quoted name");
             if (!IsUtf8(name))
                 throw EDesiredStateError(start, "a quoted name that is not UTF-8 text");
+            CheckLength(name, start);
             tokens.push_back(TToken{TToken::Quoted, name, start});
         } else if (IsWordStart(c)) {
             std::string word;
@@ -144,6 +159,7 @@ std::vector<TToken> Tokens(const std::string& text)
                 const char w = text[i++];
                 word += w >= 'a' && w <= 'z' ? static_cast<char>(w - 'a' + 'A') : w;
             }
+            CheckLength(word, line);
             tokens.push_back(TToken{TToken::Word, word, line});
         } else if (c == '(' || c == ')' || c == ',' || c == ';') {
             tokens.push_back(TToken{TToken::Punct, std::string(1, c), line});
