@@ -255,7 +255,15 @@ int RunDesiredState(const TDesiredRun& run, std::ostream& out, std::ostream& err
             return FailedStatus;
         }
     }
-    if (aliases.size() == 1 && run.AliasPattern.empty())
-        return RunOne(run, aliases.front(), grants, out);
-    return RunMany(run, aliases, out, err);
+    const int status = aliases.size() == 1 && run.AliasPattern.empty()
+                           ? RunOne(run, aliases.front(), grants, out)
+                           : RunMany(run, aliases, out, err);
+    // A plan or a log that is lost (a full disk under a scheduled job) must not pass for one in step.
+    out.flush();
+    if (!out) {
+        err << "grantgrid: standard output cannot be written: what was "
+            << (run.Apply ? "applied" : "planned") << " is not shown\n";
+        return FailedStatus;
+    }
+    return status;
 }

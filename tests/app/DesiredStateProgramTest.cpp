@@ -30,9 +30,11 @@ const char* const Row = "rdb$user/rdb$user_type rdb$relation_name/rdb$object_typ
 class DesiredStateProgramTest : public TDatabaseTest
 {
 protected:
-    int Run(const std::vector<std::string>& args, std::string& output)
+    int Run(const std::vector<std::string>& args, std::string& output, bool program = true)
     {
-        std::vector<std::string> argv = {GRANTGRID_PROGRAM};
+        std::vector<std::string> argv;
+        if (program)
+            argv.push_back(GRANTGRID_PROGRAM);
         argv.insert(argv.end(), args.begin(), args.end());
         return RunCommand(
             argv, {"ISC_USER=SYSDBA", "ISC_PASSWORD=any", "XDG_CONFIG_HOME=" + Dir.File("config")}, output);
@@ -162,6 +164,23 @@ TEST_F(DesiredStateProgramTest, ABadLineAppliesNothing)
     EXPECT_NE(output.find("A: failed: line 2: the database has no table NO_SUCH"), std::string::npos)
         << output;
     EXPECT_EQ(PrivilegeRows("A", "JOHN", "rdb$relation_name rdb$privilege").count("T D"), 0u);
+}
+
+// A cron job's log on a full disk: a plan that could not be written is a failure, not "in step".
+TEST_F(DesiredStateProgramTest, AnOutputThatCannotBeWrittenFails)
+{
+    MakeDatabase("A", std::string(Objects) + Grants);
+    MakeDatabase("B", std::string(Objects) + Grants);
+    const std::string file = Export("A");
+    for (const char* aliases : {"--alias A", "--alias A --alias B"}) {
+        std::string output;
+        EXPECT_EQ(Run({"/bin/sh", "-c", std::string("exec \"$0\" --plan \"$1\" ") + aliases + " >/dev/full",
+                       GRANTGRID_PROGRAM, file},
+                      output, false),
+                  1)
+            << aliases << ": " << output;
+        EXPECT_NE(output.find("grantgrid: standard output cannot be written"), std::string::npos) << output;
+    }
 }
 
 // Two databases applied in parallel, one of them failing half-way (its server refuses a grant to
