@@ -163,6 +163,14 @@ TEST_F(DesiredStateProgramTest, ABadLineAppliesNothing)
     EXPECT_EQ(Run({"--apply", missing, "--alias", "A"}, output), 1) << output;
     EXPECT_NE(output.find("A: failed: line 2: the database has no table NO_SUCH"), std::string::npos)
         << output;
+    // What the server's version cannot hold is no drift to plan but an error, before any statement.
+    const std::string unheld = Dir.File("desired-unheld.sql");
+    for (const char* line : {"GRANT DEFAULT R_SALES TO USER JOHN;", "GRANT R_SALES TO ROLE R_SALES;",
+                             "GRANT R_SALES TO PROCEDURE P;"}) {
+        std::ofstream(unheld) << "GRANT DELETE ON T TO USER JOHN;\n" << line << "\n";
+        EXPECT_EQ(Run({"--plan", unheld, "--alias", "A"}, output), 1) << output;
+        EXPECT_NE(output.find("A: failed: line 2: Firebird 3 "), std::string::npos) << output;
+    }
     EXPECT_EQ(PrivilegeRows("A", "JOHN", "rdb$relation_name rdb$privilege").count("T D"), 0u);
 }
 
