@@ -145,8 +145,13 @@ int RunMany(const TDesiredRun& run, const std::vector<std::string>& aliases, std
     std::string user = givenUser != nullptr ? givenUser : "";
     std::string password = givenPassword != nullptr ? givenPassword : "";
     if (password.empty()) {
-        if (user.empty())
-            user = AliasByName(aliases.front()).UserName;
+        // The login proposed is the first known alias's; one that is unknown fails in its own process.
+        for (std::size_t i = 0; user.empty() && i < aliases.size(); ++i) {
+            try {
+                user = AliasByName(aliases[i]).UserName;
+            } catch (const std::exception&) {
+            }
+        }
         if (!run.AskLogin || !run.AskLogin(std::to_string(aliases.size()) + " databases", user, password)) {
             err << "grantgrid: no login: nothing was done\n";
             return FailedStatus;

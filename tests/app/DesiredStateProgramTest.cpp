@@ -174,6 +174,21 @@ TEST_F(DesiredStateProgramTest, ABadLineAppliesNothing)
     EXPECT_EQ(PrivilegeRows("A", "JOHN", "rdb$relation_name rdb$privilege").count("T D"), 0u);
 }
 
+// From cron with no password: an alias that does not exist among several is no reason to crash.
+TEST_F(DesiredStateProgramTest, NoLoginForSeveralSaysSo)
+{
+    MakeDatabase("A", Objects);
+    const std::string file = Export("A");
+    std::string output;
+    // setsid: a session of its own, with no controlling terminal.
+    EXPECT_EQ(
+        RunCommand({"setsid", "-w", GRANTGRID_PROGRAM, "--plan", file, "--alias", "NO_SUCH", "--alias", "A"},
+                   {"ISC_USER=", "ISC_PASSWORD=", "XDG_CONFIG_HOME=" + Dir.File("config")}, output),
+        1)
+        << output;
+    EXPECT_NE(output.find("grantgrid: no login: nothing was done\n"), std::string::npos) << output;
+}
+
 // A cron job's log on a full disk: a plan that could not be written is a failure, not "in step".
 TEST_F(DesiredStateProgramTest, AnOutputThatCannotBeWrittenFails)
 {
