@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 extern char** environ;
 
@@ -65,6 +66,8 @@ std::string SelfPath()
 struct TChild
 {
     std::string Alias;
+    // Its place among the aliases given.
+    std::size_t Index = 0;
     pid_t Pid = -1;
     int Output = -1;
     std::string Text;
@@ -175,6 +178,15 @@ int RunMany(const TDesiredRun& run, const std::vector<std::string>& aliases, std
         if (status == FailedStatus || (status == DriftStatus && overall != FailedStatus))
             overall = status;
     };
+    // Each database's text waits for those given before it: the log reads in the order given.
+    std::vector<std::optional<std::string>> texts(aliases.size());
+    std::size_t shown = 0;
+    const auto finish = [&](std::size_t index, std::string text) {
+        texts[index] = std::move(text);
+        for (; shown < texts.size() && texts[shown]; ++shown)
+            out << *texts[shown];
+        out.flush();
+    };
     std::vector<TChild> running;
     std::size_t next = 0;
     const std::size_t jobs = static_cast<std::size_t>(std::max(1, run.Jobs));
@@ -184,8 +196,9 @@ int RunMany(const TDesiredRun& run, const std::vector<std::string>& aliases, std
             args.push_back("--alias=" + aliases[next]);
             try {
                 running.push_back(Spawn(program, args, env, aliases[next]));
+                running.back().Index = next;
             } catch (const std::exception& e) {
-                out << ShownName(aliases[next]) << ": failed: " << e.what() << '\n';
+                finish(next, ShownName(aliases[next]) + ": failed: " + e.what() + "\n");
                 count(FailedStatus);
             }
             ++next;
@@ -210,12 +223,14 @@ int RunMany(const TDesiredRun& run, const std::vector<std::string>& aliases, std
                 continue;
             ::close(running[i].Output);
             const int status = Reap(running[i]);
-            out << running[i].Text;
-            out.flush();
+            finish(running[i].Index, std::move(running[i].Text));
             count(status);
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+    for (; shown < texts.size(); ++shown)
+        if (texts[shown])
+            out << *texts[shown];
     for (std::string& entry : env)
         std::fill(entry.begin(), entry.end(), '\0');
     return overall;

@@ -231,6 +231,10 @@ TEST_F(DesiredStateProgramTest, ManyDatabasesEachInItsOwnTransaction)
         3)
         << output;
     EXPECT_EQ(StatementLines(output).size(), 6u) << output;
+    // The log lists the databases in the order given, however fast each one ends: drift mails compare.
+    EXPECT_EQ(Run({"--plan", file, "--alias", "PROD_TWO", "--alias", "NO_SUCH", "--jobs", "2"}, output), 1)
+        << output;
+    EXPECT_LT(output.find("\nPROD_TWO: 3 changes planned\n"), output.find("NO_SUCH: failed: ")) << output;
 
     EXPECT_EQ(Run({"--apply", file, "--alias", "PROD_ONE", "--alias", "PROD_TWO", "--user", "JOHN",
                    "--grantee", "procedure:P", "--jobs", "2"},
