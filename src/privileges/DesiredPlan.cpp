@@ -3,7 +3,9 @@
 #include "engine/session/DBEngineError.h"
 #include "engine/text/SqlQuote.h"
 #include "privileges/AliasScript.h"
+#include "privileges/CatalogDialect.h"
 #include "privileges/CatalogReader.h"
+#include "privileges/TypedName.h"
 #include "service/DBxServc.h"
 #include "service/TransactionScope.h"
 
@@ -211,6 +213,7 @@ TResolved Resolve(const std::string& alias, const std::vector<TDesiredGrant>& gr
                   const std::string& connected)
 {
     TResolved resolved;
+    const TCatalogDialect& dialect = TCatalogReader(alias).Dialect();
     TAccList objects;
     TCatalogReader(alias).LoadObjects(objects);
     std::map<std::pair<std::int32_t, std::string>, std::string> owners;
@@ -247,6 +250,13 @@ TResolved Resolve(const std::string& alias, const std::vector<TDesiredGrant>& gr
                                          std::to_string(grant.Line) + ")");
             continue;
         }
+        // A plan the server cannot run is no drift: the file does not fit this version.
+        if (!dialect.Has(grant.Letter))
+            throw EDesiredStateError(grant.Line,
+                                     std::string(dialect.Name) + " has no default roles (GRANT DEFAULT)");
+        if (!GranteeMayHold(dialect, grantee.Kind, grant.ObjType))
+            throw EDesiredStateError(grant.Line, std::string(dialect.Name) + " grants no role to a " +
+                                                     GranteeKindWord(grantee.Kind));
         const std::string grantor = grant.Grantor.empty() ? connected : grant.Grantor;
         // What an owner holds on its objects from itself comes with the objects.
         if (grantee.Kind == GranteeUser && grantor == grantee.Name &&

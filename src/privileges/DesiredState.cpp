@@ -1,5 +1,7 @@
 #include "privileges/DesiredState.h"
 
+#include "privileges/ChangeWriter.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@ namespace {
 
 // A desired state is a script of statements: far below this.
 constexpr off_t MaxFileSize = 64 * 1024 * 1024;
+// The longest name any Firebird takes, in characters: a longer one names nothing.
+constexpr std::size_t MaxNameLength = 63;
 
 std::string ReadText(const std::string& path)
 {
@@ -53,6 +57,47 @@ bool IsWordStart(char c)
 bool IsWordPart(char c)
 {
     return IsWordStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+
+// Whether the text is UTF-8, the program's text: no stray or overlong byte, no surrogate, at most
+// U+10FFFF. The server would refuse such a name only once the plan is made.
+bool IsUtf8(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        unsigned long code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::size_t Characters(const std::string& utf8)
+{
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void CheckLength(const std::string& name, int line)
+{
+    if (Characters(name) > MaxNameLength)
+        throw EDesiredStateError(line, "a name longer than 63 characters, which Firebird takes at most");
 }
 
 std::vector<TToken> Tokens(const std::string& text)
@@ -104,6 +149,9 @@ std::vector<TToken> Tokens(const std::string& text)
             }
             if (name.empty())
                 throw EDesiredStateError(start, "an empty quoted name");
+            if (!IsUtf8(name))
+                throw EDesiredStateError(start, "a quoted name that is not UTF-8 text");
+            CheckLength(name, start);
             tokens.push_back(TToken{TToken::Quoted, name, start});
         } else if (IsWordStart(c)) {
             std::string word;
@@ -111,6 +159,7 @@ std::vector<TToken> Tokens(const std::string& text)
                 const char w = text[i++];
                 word += w >= 'a' && w <= 'z' ? static_cast<char>(w - 'a' + 'A') : w;
             }
+            CheckLength(word, line);
             tokens.push_back(TToken{TToken::Word, word, line});
         } else if (c == '(' || c == ')' || c == ',' || c == ';') {
             tokens.push_back(TToken{TToken::Punct, std::string(1, c), line});
@@ -118,22 +167,23 @@ std::vector<TToken> Tokens(const std::string& text)
         } else {
             const auto u = static_cast<unsigned char>(c);
             throw EDesiredStateError(line, u >= 0x80 ? "a name outside ASCII must be in double quotes"
-                                                     : std::string("unexpected character '") + c + "'");
+                                                     : "unexpected character '" +
+                                                           ShownName(std::string(1, c)) + "'");
         }
     }
     return tokens;
 }
 
-// Text of a token for a message.
+// Text of a token for a message, its control characters written out.
 std::string Shown(const TToken& token)
 {
     switch (token.Kind) {
     case TToken::End:
         return "the end of the statement";
     case TToken::Quoted:
-        return "the name \"" + token.Text + "\"";
+        return "the name \"" + ShownName(token.Text) + "\"";
     default:
-        return "'" + token.Text + "'";
+        return "'" + ShownName(token.Text) + "'";
     }
 }
 

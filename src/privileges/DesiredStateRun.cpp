@@ -1,6 +1,7 @@
 #include "privileges/DesiredStateRun.h"
 
 #include "engine/session/Alias.h"
+#include "engine/text/AsciiText.h"
 #include "privileges/CatalogReader.h"
 #include "privileges/DesiredPlan.h"
 #include "privileges/DesiredState.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 extern char** environ;
 
@@ -64,6 +66,8 @@ std::string SelfPath()
 struct TChild
 {
     std::string Alias;
+    // Its place among the aliases given.
+    std::size_t Index = 0;
     pid_t Pid = -1;
     int Output = -1;
     std::string Text;
@@ -144,8 +148,13 @@ int RunMany(const TDesiredRun& run, const std::vector<std::string>& aliases, std
     std::string user = givenUser != nullptr ? givenUser : "";
     std::string password = givenPassword != nullptr ? givenPassword : "";
     if (password.empty()) {
-        if (user.empty())
-            user = AliasByName(aliases.front()).UserName;
+        // The login proposed is the first known alias's; one that is unknown fails in its own process.
+        for (std::size_t i = 0; user.empty() && i < aliases.size(); ++i) {
+            try {
+                user = AliasByName(aliases[i]).UserName;
+            } catch (const std::exception&) {
+            }
+        }
         if (!run.AskLogin || !run.AskLogin(std::to_string(aliases.size()) + " databases", user, password)) {
             err << "grantgrid: no login: nothing was done\n";
             return FailedStatus;
@@ -169,6 +178,15 @@ int RunMany(const TDesiredRun& run, const std::vector<std::string>& aliases, std
         if (status == FailedStatus || (status == DriftStatus && overall != FailedStatus))
             overall = status;
     };
+    // Each database's text waits for those given before it: the log reads in the order given.
+    std::vector<std::optional<std::string>> texts(aliases.size());
+    std::size_t shown = 0;
+    const auto finish = [&](std::size_t index, std::string text) {
+        texts[index] = std::move(text);
+        for (; shown < texts.size() && texts[shown]; ++shown)
+            out << *texts[shown];
+        out.flush();
+    };
     std::vector<TChild> running;
     std::size_t next = 0;
     const std::size_t jobs = static_cast<std::size_t>(std::max(1, run.Jobs));
@@ -178,8 +196,9 @@ int RunMany(const TDesiredRun& run, const std::vector<std::string>& aliases, std
             args.push_back("--alias=" + aliases[next]);
             try {
                 running.push_back(Spawn(program, args, env, aliases[next]));
+                running.back().Index = next;
             } catch (const std::exception& e) {
-                out << ShownName(aliases[next]) << ": failed: " << e.what() << '\n';
+                finish(next, ShownName(aliases[next]) + ": failed: " + e.what() + "\n");
                 count(FailedStatus);
             }
             ++next;
@@ -204,12 +223,14 @@ int RunMany(const TDesiredRun& run, const std::vector<std::string>& aliases, std
                 continue;
             ::close(running[i].Output);
             const int status = Reap(running[i]);
-            out << running[i].Text;
-            out.flush();
+            finish(running[i].Index, std::move(running[i].Text));
             count(status);
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+    for (; shown < texts.size(); ++shown)
+        if (texts[shown])
+            out << *texts[shown];
     for (std::string& entry : env)
         std::fill(entry.begin(), entry.end(), '\0');
     return overall;
@@ -230,23 +251,39 @@ int RunDesiredState(const TDesiredRun& run, std::ostream& out, std::ostream& err
         err << "grantgrid: " << e.what() << '\n';
         return FailedStatus;
     }
-    std::vector<std::string> aliases = run.Aliases;
+    // Alias names are in any letter case: a database named twice is worked on once, never by two
+    // transactions at once.
+    std::vector<std::string> aliases;
+    const auto add = [&aliases](const std::string& alias) {
+        if (std::none_of(aliases.begin(), aliases.end(),
+                         [&alias](const std::string& known) { return SameTextAscii(known, alias); }))
+            aliases.push_back(alias);
+    };
+    for (const std::string& alias : run.Aliases)
+        add(alias);
     if (!run.AliasPattern.empty()) {
         std::vector<std::string> all;
         const std::string problems = TCatalogReader::LoadAliases(all);
         if (!problems.empty())
             err << "grantgrid: " << problems << '\n';
         for (const std::string& alias : all) {
-            if (::fnmatch(run.AliasPattern.c_str(), alias.c_str(), FNM_CASEFOLD) == 0 &&
-                std::find(aliases.begin(), aliases.end(), alias) == aliases.end())
-                aliases.push_back(alias);
+            if (::fnmatch(run.AliasPattern.c_str(), alias.c_str(), FNM_CASEFOLD) == 0)
+                add(alias);
         }
         if (aliases.empty()) {
             err << "grantgrid: no alias matches " << run.AliasPattern << '\n';
             return FailedStatus;
         }
     }
-    if (aliases.size() == 1 && run.AliasPattern.empty())
-        return RunOne(run, aliases.front(), grants, out);
-    return RunMany(run, aliases, out, err);
+    const int status = aliases.size() == 1 && run.AliasPattern.empty()
+                           ? RunOne(run, aliases.front(), grants, out)
+                           : RunMany(run, aliases, out, err);
+    // A plan or a log that is lost (a full disk under a scheduled job) must not pass for one in step.
+    out.flush();
+    if (!out) {
+        err << "grantgrid: standard output cannot be written: what was "
+            << (run.Apply ? "applied" : "planned") << " is not shown\n";
+        return FailedStatus;
+    }
+    return status;
 }

@@ -31,11 +31,11 @@ constexpr int DriftStatus = 3;
 constexpr int FailedStatus = 1;
 
 // Reads and checks the file, then plans (or applies) it on each database: a line per database
-// ("EMPLOYEE: 3 changes planned", "... applied", "... in step", "... failed: <message>") after
-// its plan. One database is worked on in this process; several each in a child process of this
-// program on that alias alone (the login passed on in its environment, never on its command line),
-// up to Jobs at once, so that each has its own connection and its own transaction, and one that
-// fails leaves every other as it made it. A file that cannot be read applies nothing anywhere.
-// Returns the status over all databases: FailedStatus if any failed, else DriftStatus if any
-// differs (with Apply: never), else InStepStatus.
+// ("EMPLOYEE: 3 changes planned", "... applied", "... in step", "... failed: <message>") after its
+// plan, in the order given. One database is worked on in this process; several each in a child
+// process of this program on that alias alone (the login passed on in its environment, never on its
+// command line), up to Jobs at once, so that each has its own connection and its own transaction,
+// and one that fails leaves every other as it made it. A file that cannot be read applies nothing
+// anywhere. Returns the status over all databases: FailedStatus if any failed (or out could not be
+// written), else DriftStatus if any differs (with Apply: never), else InStepStatus.
 int RunDesiredState(const TDesiredRun& run, std::ostream& out, std::ostream& err);

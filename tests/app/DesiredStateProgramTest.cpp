@@ -30,9 +30,11 @@ const char* const Row = "rdb$user/rdb$user_type rdb$relation_name/rdb$object_typ
 class DesiredStateProgramTest : public TDatabaseTest
 {
 protected:
-    int Run(const std::vector<std::string>& args, std::string& output)
+    int Run(const std::vector<std::string>& args, std::string& output, bool program = true)
     {
-        std::vector<std::string> argv = {GRANTGRID_PROGRAM};
+        std::vector<std::string> argv;
+        if (program)
+            argv.push_back(GRANTGRID_PROGRAM);
         argv.insert(argv.end(), args.begin(), args.end());
         return RunCommand(
             argv, {"ISC_USER=SYSDBA", "ISC_PASSWORD=any", "XDG_CONFIG_HOME=" + Dir.File("config")}, output);
@@ -161,7 +163,47 @@ TEST_F(DesiredStateProgramTest, ABadLineAppliesNothing)
     EXPECT_EQ(Run({"--apply", missing, "--alias", "A"}, output), 1) << output;
     EXPECT_NE(output.find("A: failed: line 2: the database has no table NO_SUCH"), std::string::npos)
         << output;
+    // What the server's version cannot hold is no drift to plan but an error, before any statement.
+    const std::string unheld = Dir.File("desired-unheld.sql");
+    for (const char* line : {"GRANT DEFAULT R_SALES TO USER JOHN;", "GRANT R_SALES TO ROLE R_SALES;",
+                             "GRANT R_SALES TO PROCEDURE P;"}) {
+        std::ofstream(unheld) << "GRANT DELETE ON T TO USER JOHN;\n" << line << "\n";
+        EXPECT_EQ(Run({"--plan", unheld, "--alias", "A"}, output), 1) << output;
+        EXPECT_NE(output.find("A: failed: line 2: Firebird 3 "), std::string::npos) << output;
+    }
     EXPECT_EQ(PrivilegeRows("A", "JOHN", "rdb$relation_name rdb$privilege").count("T D"), 0u);
+}
+
+// From cron with no password: an alias that does not exist among several is no reason to crash.
+TEST_F(DesiredStateProgramTest, NoLoginForSeveralSaysSo)
+{
+    MakeDatabase("A", Objects);
+    const std::string file = Export("A");
+    std::string output;
+    // setsid: a session of its own, with no controlling terminal.
+    EXPECT_EQ(
+        RunCommand({"setsid", "-w", GRANTGRID_PROGRAM, "--plan", file, "--alias", "NO_SUCH", "--alias", "A"},
+                   {"ISC_USER=", "ISC_PASSWORD=", "XDG_CONFIG_HOME=" + Dir.File("config")}, output),
+        1)
+        << output;
+    EXPECT_NE(output.find("grantgrid: no login: nothing was done\n"), std::string::npos) << output;
+}
+
+// A cron job's log on a full disk: a plan that could not be written is a failure, not "in step".
+TEST_F(DesiredStateProgramTest, AnOutputThatCannotBeWrittenFails)
+{
+    MakeDatabase("A", std::string(Objects) + Grants);
+    MakeDatabase("B", std::string(Objects) + Grants);
+    const std::string file = Export("A");
+    for (const char* aliases : {"--alias A", "--alias A --alias B"}) {
+        std::string output;
+        EXPECT_EQ(Run({"/bin/sh", "-c", std::string("exec \"$0\" --plan \"$1\" ") + aliases + " >/dev/full",
+                       GRANTGRID_PROGRAM, file},
+                      output, false),
+                  1)
+            << aliases << ": " << output;
+        EXPECT_NE(output.find("grantgrid: standard output cannot be written"), std::string::npos) << output;
+    }
 }
 
 // Two databases applied in parallel, one of them failing half-way (its server refuses a grant to
@@ -182,6 +224,17 @@ TEST_F(DesiredStateProgramTest, ManyDatabasesEachInItsOwnTransaction)
     EXPECT_NE(output.find("\nPROD_ONE: 3 changes planned\n"), std::string::npos) << output;
     EXPECT_NE(output.find("\nPROD_TWO: 3 changes planned\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("TEST_THREE"), std::string::npos) << output;
+    // A database named twice, in any letter case, is worked on once: never by two transactions at once.
+    EXPECT_EQ(
+        Run({"--plan", file, "--alias", "prod_two", "--aliases-matching", "PROD_*", "--alias", "PROD_TWO"},
+            output),
+        3)
+        << output;
+    EXPECT_EQ(StatementLines(output).size(), 6u) << output;
+    // The log lists the databases in the order given, however fast each one ends: drift mails compare.
+    EXPECT_EQ(Run({"--plan", file, "--alias", "PROD_TWO", "--alias", "NO_SUCH", "--jobs", "2"}, output), 1)
+        << output;
+    EXPECT_LT(output.find("\nPROD_TWO: 3 changes planned\n"), output.find("NO_SUCH: failed: ")) << output;
 
     EXPECT_EQ(Run({"--apply", file, "--alias", "PROD_ONE", "--alias", "PROD_TWO", "--user", "JOHN",
                    "--grantee", "procedure:P", "--jobs", "2"},

@@ -68,6 +68,15 @@ TEST(DesiredStateTest, ReadsEveryFormOfTheScripts)
         EXPECT_EQ(Parsed(c.text), c.grants) << c.text;
 }
 
+TEST(DesiredStateTest, TakesNamesOfTheLongestLength)
+{
+    std::string name;
+    for (int i = 0; i < 63; ++i)
+        name += "Ж";
+    EXPECT_EQ(Parsed("GRANT SELECT ON \"" + name + "\" TO " + std::string(63, 'U') + ";"),
+              std::vector<std::string>{"-1:" + std::string(63, 'U') + " 0:" + name + " S   0@1"});
+}
+
 TEST(DesiredStateTest, NamesTheLineOfWhatItCannotRead)
 {
     struct Case
@@ -76,6 +85,9 @@ TEST(DesiredStateTest, NamesTheLineOfWhatItCannotRead)
         int line;
         const char* says;
     };
+    // Firebird takes names of 63 characters at most.
+    const std::string longName = "GRANT SELECT ON T TO \"" + std::string(64, 'A') + "\";";
+    const std::string longWord = "GRANT SELECT ON " + std::string(64, 'T') + " TO U;";
     const Case cases[] = {
         {"GRANT SELECT ON T TO U;\nREVOKE SELECT ON T FROM U;", 2, "no GRANT statement"},
         {"GRANT SELECT ON T TO U;\n\nGRANT SELECT\n ON T TO U", 3, "does not end with ';'"},
@@ -93,6 +105,14 @@ TEST(DesiredStateTest, NamesTheLineOfWhatItCannotRead)
         {"GRANT CREATE WIDGET TO U;", 1, "class of objects"},
         {"GRANT SELECT ON \"\" TO U;", 1, "empty quoted name"},
         {"DROP TABLE T;", 1, "no GRANT statement"},
+        // Nothing of the file reaches a terminal or a mail raw: control characters are written out.
+        {"GRANT SELECT ON T TO U\x1b;", 1, "unexpected character '\\x1B'"},
+        {"GRANT SELECT ON T TO U \"\x1b[2J\nX\";", 1, "the name \"\\x1B[2J\\nX\""},
+        {"GRANT SELECT ON T TO\n \"A\xff\xfe\";", 2, "not UTF-8"},
+        {"GRANT SELECT ON T TO \"\xd0\";", 1, "not UTF-8"},
+        {"GRANT SELECT ON T TO \"\xc0\xaf\";", 1, "not UTF-8"},
+        {longName.c_str(), 1, "longer than 63 characters"},
+        {longWord.c_str(), 1, "longer than 63 characters"},
     };
     for (const Case& c : cases) {
         try {
