@@ -277,6 +277,8 @@ void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& ca
 
     bool cancelled = false;
     bool abandoned = false;
+    bool aborted = false;
+    QElapsedTimer sinceCancel;
     QElapsedTimer elapsed;
     elapsed.start();
     QEventLoop loop;
@@ -284,6 +286,7 @@ void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& ca
         if (cancelled)
             return;
         cancelled = true;
+        sinceCancel.start();
         if (call.Cancel) {
             call.Cancel();
             m_text->setText(QStringLiteral("Cancelling..."));
@@ -300,6 +303,11 @@ void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& ca
         if (job->IsDone()) {
             loop.quit();
             return;
+        }
+        if (cancelled && !aborted && call.Abort && sinceCancel.elapsed() >= CancelGraceMs) {
+            aborted = true;
+            call.Abort();
+            m_text->setText(QStringLiteral("The server does not answer: giving up the connection..."));
         }
         if (!cancelled && elapsed.elapsed() >= PanelMs) {
             const QString what = call.Connecting ? QStringLiteral("Connecting to the server")
@@ -323,8 +331,12 @@ void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& ca
     }
     QObject::disconnect(pressed);
     poll.stop();
-    if (!abandoned && !job->IsDone())
+    if (!abandoned && !job->IsDone()) {
+        // Ending, the program waits for the Cancel only so long, then gives the connection up.
+        if (!aborted && call.Abort && !job->WaitFor(std::chrono::milliseconds(CancelGraceMs)))
+            call.Abort();
         job->WaitToEnd();
+    }
 
     m_panel->hide();
     for (const QPointer<QAction>& action : actions)

@@ -15,11 +15,12 @@ class QPushButton;
 // painting however long the server takes; closing the window then is a Cancel. A call that ends within a
 // moment is simply waited for; a longer one disables the window's controls and shows, in place of the status
 // area, what it waits for, the seconds so far and Cancel. Cancel cuts a statement short with
-// fb_cancel_operation (a cancelled apply fails, rolls back and keeps the edits); an attach cannot be cut
-// short and is given up, the worker detaching it when it comes. When the program is asked to end (SIGTERM,
-// Ctrl+C) during a wait, the call is cancelled and its error goes up the handler, which then asks
-// nothing: the event loop has ended.
-// While it lives, the engine's calls go through it; one at a time, on the window's thread.
+// fb_cancel_operation (a cancelled apply fails, rolls back and keeps the edits); one that has not ended a
+// few seconds after (the link to the server stalled) gives the connection up, as if it were lost; an attach
+// cannot be cut short and is given up, the worker detaching it when it comes. When the program is asked to
+// end (SIGTERM, Ctrl+C) during a wait, the call is cancelled and its error goes up the handler, which then
+// asks nothing: the event loop has ended. While it lives, the engine's calls go through it; one at a time, on
+// the window's thread.
 class TDatabaseStep
 {
 public:
@@ -36,6 +37,8 @@ public:
     // How long a call runs before the window is given over to waiting, and before the panel shows.
     static constexpr int QuietMs = 20;
     static constexpr int PanelMs = 300;
+    // How long a Cancel may take to reach the server before the connection is given up.
+    static constexpr int CancelGraceMs = 5000;
 
 private:
     class TWorker;

@@ -107,6 +107,24 @@ std::string RefusedNewUser(const std::string& typed, const std::string& password
     return std::string();
 }
 
+// Empties the list when a load ends early, unless told to keep it.
+class TClearOnThrow
+{
+public:
+    explicit TClearOnThrow(TAccList& list) : m_list(&list) {}
+    ~TClearOnThrow()
+    {
+        if (m_list != nullptr)
+            m_list->Clear();
+    }
+    TClearOnThrow(const TClearOnThrow&) = delete;
+    TClearOnThrow& operator=(const TClearOnThrow&) = delete;
+    void Keep() { m_list = nullptr; }
+
+private:
+    TAccList* m_list;
+};
+
 // How many cells apply would write for the user.
 int PendingCells(const TAccList& list, const std::string& user)
 {
@@ -149,6 +167,8 @@ void TForm1::Guarded(const std::function<void()>& handler)
         } catch (const ELoginCancelled&) {
             // The user chose not to log in: no error, the window only says it is not connected.
             ShowStatus("Not logged in to \"" + GetAlias() + "\".");
+        } catch (const EStepCancelled& e) {
+            ShowStatus(e.what());
         }
     });
 }
@@ -276,8 +296,10 @@ void TForm1::LoadPrivileges(const TGrantee& grantee)
     // apply writes nothing.
     const TBusyCursor busy;
     m_loaded = false;
-    {
+    try {
         const TAccModel::TReload reload(*AccModel);
+        // Cut short, the list is emptied: nothing half read may be edited.
+        TClearOnThrow clear(AccList);
         const TCatalogReader reader(GetAlias());
         std::string note;
         SessionRecord.Dialect = &reader.Dialect(&note);
@@ -294,6 +316,12 @@ void TForm1::LoadPrivileges(const TGrantee& grantee)
                 rec.Grantable = 0;
         }
         reader.LoadInherited(AccList, grantee);
+        clear.Keep();
+    } catch (const EDBEngineError& e) {
+        if (!e.Cancelled())
+            throw;
+        ShowHeads();
+        throw EStepCancelled("Cancelled: the privileges of " + grantee.Name + " were not loaded.");
     }
     ShowHeads();
     m_loaded = true;

@@ -21,8 +21,14 @@
 #include <fstream>
 #include <functional>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,6 +63,116 @@ public:
 private:
     int m_fd = -1;
     int m_port = 0;
+};
+
+// Forwards connections on a port of its own to the server on 127.0.0.1:3050; stalled, it forwards
+// nothing either way and closes nothing, as a network that stopped would.
+class TStallingProxy
+{
+public:
+    TStallingProxy()
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = Loopback(0);
+        socklen_t length = sizeof address;
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listen, 16) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        m_port = ntohs(address.sin_port);
+        m_accept = std::thread([this] { Accept(); });
+    }
+    ~TStallingProxy()
+    {
+        m_stop = true;
+        m_accept.join();
+        for (std::thread& thread : m_threads)
+            thread.join();
+        ::close(m_listen);
+    }
+    TStallingProxy(const TStallingProxy&) = delete;
+    TStallingProxy& operator=(const TStallingProxy&) = delete;
+
+    void Stall(bool stalled) { m_stalled = stalled; }
+    std::string ServerName(const std::string& path) const
+    {
+        return "127.0.0.1/" + std::to_string(m_port) + ":" + path;
+    }
+
+private:
+    static sockaddr_in Loopback(int port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        return address;
+    }
+    void Accept()
+    {
+        while (!m_stop) {
+            pollfd wait{m_listen, POLLIN, 0};
+            if (::poll(&wait, 1, 50) <= 0)
+                continue;
+            const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const sockaddr_in address = Loopback(3050);
+            if (server < 0 ||
+                ::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                ::close(client);
+                if (server >= 0)
+                    ::close(server);
+                continue;
+            }
+            const std::lock_guard<std::mutex> guard(m_lock);
+            m_threads.emplace_back([this, client, server] { Pump(client, server); });
+        }
+    }
+    void Pump(int client, int server)
+    {
+        char buffer[16384];
+        while (!m_stop) {
+            if (m_stalled) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            pollfd wait[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(wait, 2, 50) <= 0)
+                continue;
+            bool ended = false;
+            for (int i = 0; i < 2 && !ended; ++i) {
+                if (wait[i].revents == 0)
+                    continue;
+                const ssize_t got = ::read(wait[i].fd, buffer, sizeof buffer);
+                ended = got <= 0 || !WriteAll(wait[1 - i].fd, buffer, static_cast<std::size_t>(got));
+            }
+            if (ended)
+                break;
+        }
+        ::close(client);
+        ::close(server);
+    }
+    static bool WriteAll(int fd, const char* data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t put = ::send(fd, data, size, MSG_NOSIGNAL);
+            if (put <= 0)
+                return false;
+            data += put;
+            size -= static_cast<std::size_t>(put);
+        }
+        return true;
+    }
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stalled{false};
+    std::mutex m_lock;
+    std::thread m_accept;
+    std::vector<std::thread> m_threads;
 };
 
 // Scripted answers, and something to do when a question holding the text comes (the other session
@@ -320,6 +436,117 @@ TEST_F(DatabaseStepTest, OverTheServerTheHolderIsNamedByAddressAndProgram)
     EXPECT_EQ(RowsOf("JOHN", "S"), Rows{});
     Form.reset();
     Session().Close(); // before the database is dropped
+}
+
+// Over a link that stops carrying anything mid-session: the window goes on running its events and
+// shows the wait. A Cancel that cannot reach the server gives the connection up a few seconds after:
+// a reload leaves the grid empty, an apply keeps the edits and writes nothing, and the next step
+// logs in again.
+class DatabaseStepStallTest : public DatabaseStepTest
+{
+protected:
+    DatabaseStepStallTest()
+        : Db(Dir,
+             "CREATE TABLE ACCOUNTS (ID INTEGER); CREATE TABLE ITEMS (ID INTEGER); COMMIT;\n"
+             "GRANT SELECT ON ACCOUNTS TO JOHN;\n",
+             TTestDatabase::OnServer)
+    {
+        Aliases.Add("P", Proxy.ServerName(Db.Path()));
+        Aliases.Add("DIRECT", Db.ConnectionString());
+    }
+    ~DatabaseStepStallTest() override
+    {
+        Proxy.Stall(false);
+        Form.reset();
+        Session().Close(); // before the database is dropped
+    }
+    TForm1& LogInAsJohnsEditor()
+    {
+        TForm1& form = Open();
+        Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+        Choose(form.cb_alias, "P");
+        Choose(form.cb_user, "JOHN");
+        return form;
+    }
+    Rows WrittenForJohn()
+    {
+        Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+        return RowsOf("JOHN", "DIRECT");
+    }
+    // Counts a timer's ticks while the window waits.
+    int TicksDuring(const std::function<void()>& step)
+    {
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(100);
+        step();
+        return ticks;
+    }
+
+    TStallingProxy Proxy;
+    TTestDatabase Db;
+};
+
+TEST_F(DatabaseStepStallTest, AReloadCancelledOverAStalledLinkLeavesNothingHalfLoaded)
+{
+    TForm1& form = LogInAsJohnsEditor();
+    const int loaded = form.AccList.Count();
+    ASSERT_GT(loaded, 0);
+    Prompts->Clear();
+    Prompts->QueueAnswer(mrNo); // "Log in again?"
+    TSeen seen;
+    LookDuringTheWait(seen, PressCancel);
+    Proxy.Stall(true);
+    const auto start = Clock::now();
+    const int ticks = TicksDuring([this] { Click("Button3D4"); });
+    EXPECT_LT(SecondsSince(start), 30.0);
+    EXPECT_GE(ticks, 10);
+    EXPECT_TRUE(seen.Panel);
+    EXPECT_EQ(seen.Text.rfind("Waiting for the server...", 0), 0u) << seen.Text;
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].Text.find("was lost"), std::string::npos) << Messages()[0].Text;
+    EXPECT_EQ(form.AccList.Count(), 0);
+
+    Proxy.Stall(false);
+    Prompts->Clear();
+    Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+    Click("Button3D4");
+    EXPECT_TRUE(Prompts->Errors().empty()) << Prompts->Errors()[0];
+    EXPECT_EQ(form.AccList.Count(), loaded);
+}
+
+TEST_F(DatabaseStepStallTest, ACancelThatCannotReachTheServerGivesTheConnectionUpAndKeepsTheEdits)
+{
+    TForm1& form = LogInAsJohnsEditor();
+    DoubleClick(ColSelect, 1);
+    Prompts->Clear();
+    Prompts->QueueAnswer(mrNo); // "Log in again?"
+    TSeen seen;
+    LookDuringTheWait(seen, PressCancel);
+    Proxy.Stall(true);
+    const auto start = Clock::now();
+    const int ticks = TicksDuring([this] { Click("Button3D3"); });
+    const double took = SecondsSince(start);
+    EXPECT_GE(took, TDatabaseStep::CancelGraceMs / 1000.0);
+    EXPECT_LT(took, 30.0);
+    EXPECT_GE(ticks, 10);
+    EXPECT_TRUE(seen.Panel);
+    EXPECT_EQ(seen.Text.rfind("Waiting for the server...", 0), 0u) << seen.Text;
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].Text.find("The connection to database \"P\""), std::string::npos)
+        << Messages()[0].Text;
+    EXPECT_TRUE(IsPending(form.AccList.Items(1), 'S', "SYSDBA"));
+    EXPECT_TRUE(form.Button3D3->isEnabled());
+    Proxy.Stall(false);
+    EXPECT_EQ(WrittenForJohn(), (Rows{"ACCOUNTS S SYSDBA 0"}));
+
+    // The next apply logs in anew and writes.
+    Prompts->Clear();
+    Prompts->QueueLogin("SYSDBA", SysdbaPassword());
+    Click("Button3D3");
+    EXPECT_TRUE(Prompts->Errors().empty()) << Prompts->Errors()[0];
+    EXPECT_EQ(WrittenForJohn(), (Rows{"ACCOUNTS S SYSDBA 0", "ITEMS S SYSDBA 0"}));
 }
 
 } // namespace

@@ -43,10 +43,13 @@ void RaiseDBEngineError(const TFbClient& client, const ISC_STATUS* status)
     const long gdsCode = static_cast<long>(status[1]);
     bool lost = false;
     bool conflict = false;
+    bool cancelled = false;
     // The vector is clusters of an argument type and its value; error codes follow isc_arg_gds.
     for (const ISC_STATUS* arg = status; *arg != isc_arg_end; arg += 2) {
         if (*arg == isc_arg_gds && LostConnectionCode(arg[1]))
             lost = true;
+        if (*arg == isc_arg_gds && arg[1] == isc_cancelled)
+            cancelled = true;
         if (*arg == isc_arg_gds && LockConflictCode(arg[1]))
             conflict = true;
         if (*arg == isc_arg_cstring)
@@ -62,5 +65,5 @@ void RaiseDBEngineError(const TFbClient& client, const ISC_STATUS* status)
     }
     if (message.empty())
         message = "Unknown database error " + std::to_string(gdsCode);
-    throw EDBEngineError(message, sqlCode, gdsCode, lost, conflict);
+    throw EDBEngineError(message, sqlCode, gdsCode, lost, conflict, cancelled);
 }

@@ -11,6 +11,9 @@ struct TClientCall
     // was cancelled"). Empty for an attach, which has no handle yet: it can only be abandoned, and
     // then Run owns everything it uses and undoes its own result.
     std::function<void()> Cancel;
+    // Gives the attachment up from another thread, for a Cancel that never reaches the server (a
+    // stalled link): Run then fails as on a lost connection.
+    std::function<void()> Abort;
     // Whether Run connects; its runner may say so while it waits.
     bool Connecting = false;
 };

@@ -8,7 +8,7 @@ class EDBEngineError : public EDatabaseError
 {
 public:
     EDBEngineError(const std::string& message, long sqlCode, long gdsCode, bool connectionLost = false,
-                   bool lockConflict = false);
+                   bool lockConflict = false, bool cancelled = false);
 
     long SqlCode() const { return m_sqlCode; }
     // The first error code of the status vector (isc_... / gds code).
@@ -19,10 +19,13 @@ public:
     // Another transaction holds what the statement would change (a lock wait that timed out, an
     // update conflict, a deadlock): trying again once it ends may succeed.
     bool LockConflict() const { return m_lockConflict; }
+    // The call was cut short by fb_cancel_operation: the user pressed Cancel, or the program ends.
+    bool Cancelled() const { return m_cancelled; }
 
 private:
     long m_sqlCode;
     long m_gdsCode;
     bool m_connectionLost;
     bool m_lockConflict;
+    bool m_cancelled;
 };

@@ -16,3 +16,10 @@ class ELoginCancelled : public EDatabaseError
 public:
     using EDatabaseError::EDatabaseError;
 };
+
+// A step the user cut short with Cancel: nothing to show but its message on the status line.
+class EStepCancelled : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};
