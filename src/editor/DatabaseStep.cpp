@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -216,13 +217,20 @@ TDatabaseStep::~TDatabaseStep()
         m_worker->Stop();
 }
 
-TDatabaseStep::TWorker& TDatabaseStep::Worker()
+TDatabaseStep::TWorker* TDatabaseStep::Worker()
 {
     if (m_worker == nullptr) {
-        m_worker = std::make_shared<TWorker>();
-        m_worker->Start();
+        // Kept only once its thread runs: a worker without one would leave every call waited for
+        // for ever.
+        auto worker = std::make_shared<TWorker>();
+        try {
+            worker->Start();
+        } catch (const std::system_error&) {
+            return nullptr;
+        }
+        m_worker = std::move(worker);
     }
-    return *m_worker;
+    return m_worker.get();
 }
 
 void TDatabaseStep::Run(const TClientCall& call)
@@ -233,13 +241,18 @@ void TDatabaseStep::Run(const TClientCall& call)
         call.Run();
         return;
     }
-    TWorker& worker = Worker();
+    TWorker* const worker = Worker();
+    if (worker == nullptr) {
+        // No thread to be had: the call runs here, the window waiting as it always did.
+        call.Run();
+        return;
+    }
     // One job object serves every call of this worker: a call a row must not cost allocations.
     if (m_job == nullptr)
         m_job = std::make_shared<TJob>();
     const std::shared_ptr<TJob> job = m_job;
     job->Reset(call.Run, !call.Cancel);
-    worker.Submit(job);
+    worker->Submit(job);
     if (!job->WaitFor(std::chrono::milliseconds(QuietMs)))
         Wait(job, call);
     if (job->Error)

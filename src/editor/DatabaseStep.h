@@ -44,7 +44,8 @@ private:
     class TWorker;
     struct TJob;
     void Wait(const std::shared_ptr<TJob>& job, const TClientCall& call);
-    TWorker& Worker();
+    // The worker, started on first use; none when no thread can be started.
+    TWorker* Worker();
 
     QWidget& m_window;
     QWidget& m_statusArea;

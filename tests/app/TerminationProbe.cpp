@@ -7,7 +7,8 @@
 // With a second alias of the same database, the probe is caught waiting for a lock instead: that
 // connection revokes JOHN's select on T and keeps its transaction open, and the window, managing
 // JOHN, applies the same revoke. Prints "waiting" once the apply waits with the window's controls
-// disabled, and nothing more.
+// disabled, and nothing more. With --connect in its place, the probe is caught connecting to an
+// alias whose server never answers: it prints "waiting" once the window waits.
 
 #include "components/Button3D.h"
 #include "editor/Form1.h"
@@ -51,12 +52,35 @@ int WaitForLock(const std::string& alias, const std::string& holder)
     return Application().Run();
 }
 
+// Connects the window to the alias, prints "waiting" once the connect waits with the window's
+// controls disabled, and runs the event loop.
+int WaitForConnect(const std::string& alias)
+{
+    TForm1 form;
+    form.show();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!form.Button3D5->isEnabled()) {
+            watch.stop();
+            std::cout << "waiting" << std::endl;
+        }
+    });
+    watch.start(50);
+    QTimer::singleShot(0, &form, [&form, alias] {
+        Application().Guard([&form, alias] {
+            form.cb_alias->setCurrentIndex(form.cb_alias->findText(QString::fromStdString(alias)));
+            form.cb_aliasClick(form.cb_alias);
+        });
+    });
+    return Application().Run();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: termination_probe ALIAS [HOLDER_ALIAS]\n";
+        std::cerr << "usage: termination_probe ALIAS [HOLDER_ALIAS | --connect]\n";
         return 2;
     }
     const std::string alias = argv[1];
@@ -67,6 +91,11 @@ int main(int argc, char** argv)
 
     int status = 0;
     try {
+        if (argc == 3 && std::string(argv[2]) == "--connect") {
+            status = WaitForConnect(alias);
+            Session().Close();
+            return status;
+        }
         if (argc == 3) {
             status = WaitForLock(alias, argv[2]);
             Session().Close();

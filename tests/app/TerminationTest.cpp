@@ -7,6 +7,7 @@
 #include "support/DatabaseTest.h"
 #include "support/PrivilegeRows.h"
 #include "support/SignalCases.h"
+#include "support/SilentServer.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,20 @@ TEST_P(TerminationTest, EndsTheProgramWhileApplyWaitsForALock)
     program.Signal(GetParam().Signal);
     EXPECT_EQ(program.Wait(EndLimit), GetParam().Status) << program.Output();
     EXPECT_EQ(PrivilegeRows("A", "JOHN", "rdb$relation_name rdb$privilege"), (std::set<std::string>{"T S"}));
+}
+
+// A signal while the window connects to a server that never answers ends the program at once: the
+// connect given up is left to its thread, which must not keep the program from ending.
+TEST_P(TerminationTest, EndsTheProgramWhileAConnectWaits)
+{
+    const TSilentServer server;
+    Aliases.Add("SILENT", server.ServerName());
+    Aliases.AddKeys("CONNECT TIMEOUT=600\n");
+    TChildProcess program({TERMINATION_PROBE, "SILENT", "--connect"}, {"QT_QPA_PLATFORM=offscreen"});
+    ASSERT_TRUE(program.WaitForLine("waiting", StartLimit)) << program.Output();
+
+    program.Signal(GetParam().Signal);
+    EXPECT_EQ(program.Wait(std::chrono::seconds(30)), GetParam().Status) << program.Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::ValuesIn(SignalCases), SignalCaseName);

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Attaches given up on whose thread is still in the client.
+std::atomic<int> AbandonedAttaches{0};
+
 // An attach that its caller may give up on: it owns its parameters (the password among them,
 // wiped when it goes) and detaches what it attached when nobody waits for it any more.
 struct TPendingAttach
@@ -31,6 +34,7 @@ struct TPendingAttach
     ISC_STATUS_ARRAY Status = {};
     bool Failed = false;
     bool Abandoned = false;
+    bool Ended = false;
 
     void Run()
     {
@@ -40,8 +44,10 @@ struct TPendingAttach
                                                            static_cast<short>(Dpb.size()), Dpb.data()) != 0;
         WipeSecret(Dpb);
         const std::lock_guard<std::mutex> guard(Lock);
+        Ended = true;
         if (Abandoned) {
             Release(handle);
+            --AbandonedAttaches;
             return;
         }
         Handle = handle;
@@ -73,6 +79,11 @@ int TFbAttachment::OpenCount()
     return OpenAttachments.load();
 }
 
+int TFbAttachment::AbandonedCount()
+{
+    return AbandonedAttaches.load();
+}
+
 TFbAttachment::~TFbAttachment()
 {
     Release();
@@ -90,6 +101,8 @@ void TFbAttachment::Attach(const std::string& connection, const std::string& dpb
     } catch (...) {
         const std::lock_guard<std::mutex> guard(pending->Lock);
         pending->Abandoned = true;
+        if (!pending->Ended)
+            ++AbandonedAttaches;
         TPendingAttach::Release(pending->Handle);
         throw;
     }

@@ -23,6 +23,8 @@ public:
     bool Attached() const { return m_handle != 0; }
     // How many attachments of the process are attached and not yet detached.
     static int OpenCount();
+    // How many attaches given up on by their caller are still waiting for the server.
+    static int AbandonedCount();
     isc_db_handle* Handle() { return &m_handle; }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/session/Database.h"
 
 #include "engine/client/FbAttachment.h"
+#include "engine/client/FbClient.h"
 #include "engine/client/FbDetacher.h"
 #include "engine/client/FbStatement.h"
 #include "engine/client/FbTransaction.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -105,6 +107,29 @@ void TDatabase::Reopen()
     m_handles->Attachment.Swap(fresh);
 }
 
+namespace {
+
+// The client library, loaded at the first connection, tears itself down at exit before the objects
+// made earlier go, the session among them: the session's connections are closed first. An attach
+// given up on still waits for its server on a thread of its own, and the library's exit handler
+// would wait for it up to the connect timeout: with every connection closed, the program ends here.
+void CloseAtExit()
+{
+    FbClient();
+    [[maybe_unused]] static const bool registered = (on_exit(
+                                                         [](int status, void*) {
+                                                             Session().Close();
+                                                             if (TFbAttachment::AbandonedCount() > 0) {
+                                                                 std::fflush(nullptr);
+                                                                 std::_Exit(status);
+                                                             }
+                                                         },
+                                                         nullptr),
+                                                     true);
+}
+
+} // namespace
+
 void TDatabase::Attach(TFbAttachment& attachment)
 {
     const TAlias alias = AliasByName(m_name);
@@ -150,6 +175,7 @@ void TDatabase::Attach(TFbAttachment& attachment)
     dpb += static_cast<char>(4);
     for (int shift = 0; shift < 32; shift += 8)
         dpb += static_cast<char>((static_cast<unsigned>(alias.ConnectTimeout) >> shift) & 0xFF);
+    CloseAtExit();
     const auto start = std::chrono::steady_clock::now();
     try {
         attachment.Attach(alias.ServerName, dpb);
@@ -169,9 +195,6 @@ void TDatabase::Attach(TFbAttachment& attachment)
     // host/port:path, inet://host/path).
     m_remote = alias.ServerName.find(':') != std::string::npos;
     SetParamValue("USER NAME", user);
-    // The client library, loaded at the first connection, tears itself down at exit before the
-    // objects made earlier go, the session among them: the session's connections are closed first.
-    [[maybe_unused]] static const bool closedAtExit = (std::atexit([] { Session().Close(); }), true);
 }
 
 void TDatabase::Failed(const EDBEngineError& error)
