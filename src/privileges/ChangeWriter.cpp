@@ -751,6 +751,12 @@ TApplyResult TChangeWriter::Run(const TAccList& list, const TGrantee& grantee,
                       LockHolders(m_alias, e.what()) + "\n\nThe server said:\n" + message;
         throw EApplyFailed(message, lost, false, conflict);
     }
+    CommitApply(transaction);
+    return result;
+}
+
+void CommitApply(TTransactionScope& transaction)
+{
     try {
         transaction.Commit();
     } catch (const EDBEngineError& e) {
@@ -758,5 +764,4 @@ TApplyResult TChangeWriter::Run(const TAccList& list, const TGrantee& grantee,
             throw EApplyFailed(e.what() + std::string("\n\nNothing was written."));
         throw EApplyFailed(e.what(), true, true);
     }
-    return result;
 }

@@ -106,6 +106,11 @@ private:
     std::vector<std::string> m_items;
 };
 
+class TTransactionScope;
+// Commits an apply's transaction: a refused commit wrote nothing; a connection lost while
+// committing leaves the outcome unknown. Either is an EApplyFailed.
+void CommitApply(TTransactionScope& transaction);
+
 // A privilege of another grantee that Firebird takes away with a revoke: what the managed grantee
 // passed on, and what was passed on from there, resting on the privilege or grant option revoked.
 struct TCascadeRow

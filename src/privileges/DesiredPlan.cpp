@@ -457,13 +457,7 @@ TDesiredPlan TDesiredStateWriter::Run(const std::vector<TDesiredGrant>& grants,
             message += "\n\nRolling back failed as well: " + rollbackError;
         throw EApplyFailed(message, lost);
     }
-    try {
-        transaction.Commit();
-    } catch (const EDBEngineError& e) {
-        if (!e.ConnectionLost())
-            throw EApplyFailed(e.what() + std::string("\n\nNothing was written."));
-        throw EApplyFailed(e.what(), true, true);
-    }
+    CommitApply(transaction);
     return plan;
 }
 
