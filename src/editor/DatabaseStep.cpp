@@ -364,6 +364,7 @@ void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& ca
         m_worker->GiveUp();
         m_worker.reset();
         m_job.reset();
-        throw EDatabaseError("Connecting was cancelled.");
+        // The user gave it up: said on the status line, not as an error.
+        throw EStepCancelled("Connecting was cancelled.");
     }
 }

@@ -269,8 +269,9 @@ TEST_F(DatabaseStepTest, CancelGivesUpAConnectBeforeItsTimeout)
     Connect("SILENT", "SYSDBA");
     EXPECT_LT(SecondsSince(start), 60.0);
     EXPECT_TRUE(seen.Panel);
-    ASSERT_EQ(Prompts->Errors().size(), 1u);
-    EXPECT_EQ(Prompts->Errors()[0], "Connecting was cancelled.");
+    // Given up by the user: no error box, the status line says so.
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(Text(Form->lb_status), "Connecting was cancelled.");
     EXPECT_TRUE(Form->Button3D5->isEnabled());
     EXPECT_FALSE(Session().FindDatabase("SILENT")->Connected());
 }
