@@ -350,6 +350,48 @@ TEST_F(DatabaseStepTest, CancelOrClosingTheWindowDuringALockWaitRollsBackAndKeep
     EXPECT_EQ(RowsOf("JOHN"), (Rows{"ITEMS S ALICE 1"}));
 }
 
+// A load cut short by Cancel is no error: the status line says what was not loaded, and nothing of
+// it stays in the grid to edit or apply. A database trigger makes the load's transaction slow to
+// start for SYSDBA while a flag row exists; Cancel stops it in the server.
+TEST_F(DatabaseStepTest, ACancelledLoadSaysSoAndLeavesNothingHalfLoaded)
+{
+    TTestDatabase& db = MakeWindowDatabase("A");
+    db.RunScript("CREATE TABLE SLOWNESS (N INTEGER);\nGRANT ALL ON SLOWNESS TO ALICE;\nCOMMIT;\n"
+                 "SET TERM ^;\n"
+                 "CREATE TRIGGER SLOW_START ON TRANSACTION START AS\n"
+                 "DECLARE I INTEGER = 0;\n"
+                 "BEGIN\n"
+                 "  IF (CURRENT_USER = 'SYSDBA' AND EXISTS (SELECT 1 FROM SLOWNESS)) THEN\n"
+                 "    WHILE (I < 200000000) DO I = I + 1;\n"
+                 "END^\n"
+                 "SET TERM ;^\nCOMMIT;\n");
+    TForm1& form = Open();
+    Connect("A", "SYSDBA");
+    Choose(form.cb_user, "JOHN");
+    const int loaded = form.AccModel->RecordCount();
+    ASSERT_GT(loaded, 0);
+    // The flag is set from a second attachment of this process, as ALICE, whom the trigger spares.
+    Aliases.Add("FLAG", db.Path());
+    Prompts->QueueLogin("ALICE", "");
+    Session().OpenDatabase("FLAG")->Open();
+    ExecQuery({"insert into SLOWNESS values (1)", "#ALIAS=FLAG"});
+
+    TSeen seen;
+    LookDuringTheWait(seen, PressCancel);
+    const auto start = Clock::now();
+    Click("Button3D4");
+    EXPECT_LT(SecondsSince(start), 60.0);
+    EXPECT_TRUE(seen.Panel);
+    EXPECT_TRUE(Prompts->Errors().empty()) << Prompts->Errors().front();
+    EXPECT_EQ(Text(form.lb_status), "Cancelled: the privileges of JOHN were not loaded.");
+    EXPECT_EQ(form.AccModel->RecordCount(), 0);
+
+    ExecQuery({"delete from SLOWNESS", "#ALIAS=FLAG"});
+    Click("Button3D4");
+    EXPECT_EQ(form.AccModel->RecordCount(), loaded);
+    EXPECT_TRUE(Prompts->Errors().empty());
+}
+
 // Over the server the holder is another program's session: the message names its address and
 // program. Here an isql session revokes JOHN's select in a transaction it keeps open, waiting on a
 // row the test holds; killed, the server rolls it back and the same apply goes through.
