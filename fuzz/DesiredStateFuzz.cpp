@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (grant.Letter == DefaultRoleLetter)
             continue;
         if (i >= read.size() || read[i].Object != grant.Object || read[i].Letter != grant.Letter ||
-            read[i].Field != grant.Field || read[i].Option != grant.Option || read[i].Grantor != grant.Grantor ||
-            read[i].Grantee.Name != grant.Grantee.Name)
+            read[i].Field != grant.Field || read[i].Option != grant.Option ||
+            read[i].Grantor != grant.Grantor || read[i].Grantee.Name != grant.Grantee.Name)
             std::abort();
         ++i;
     }
