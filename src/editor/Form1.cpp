@@ -244,7 +244,7 @@ void TForm1::LoadAliases()
     cb_alias->clear();
     std::vector<std::string> aliases;
     std::string stamp;
-    const std::string problems = TCatalogReader::LoadAliases(aliases, &stamp);
+    const std::string problems = TCatalogReader::LoadAliases(aliases, &stamp, &m_aliasesUnlisted);
     for (const std::string& alias : aliases)
         cb_alias->addItem(TextToQString(alias));
     // A new listing keeps the chosen alias while the file still has it; a list box keeps no choice
@@ -529,20 +529,15 @@ void TForm1::lb_aliasClick()
 {
     // The file may have changed since the last listing: it is read again.
     LoadAliases();
-    if (cb_alias->count() == 0) {
-        // An empty list says nothing by itself: where the aliases are looked for, unless the file's
-        // problems were just told.
-        const TAliasFile file = Session().ListAliases();
-        if (file.Read && file.Problems.empty()) {
-            const std::string where =
-                file.Path.empty() ? std::string("no alias file (neither GRANTGRID_ALIASES nor HOME is set)")
-                : file.Missing    ? "the alias file " + file.Path + " does not exist"
-                                  : "the alias file " + file.Path + " has none";
-            Dialogs().MessageBox("No database alias of the INTRBASE driver: " + where + ".", std::string(),
-                                 mbOK);
-        }
+    // An empty list says nothing by itself: where the aliases are looked for, unless the file's
+    // problems were just told.
+    if (!m_aliasesUnlisted.empty()) {
+        Dialogs().MessageBox("No database alias of the INTRBASE driver: " + m_aliasesUnlisted + ".",
+                             std::string(), mbOK);
         return;
     }
+    if (cb_alias->count() == 0)
+        return;
     cb_alias->showPopup();
 }
 

@@ -293,6 +293,8 @@ private:
     std::int64_t m_findTypedAt = 0;
     // The alias file's stamp and report last listed: its problems are told once per change.
     std::string m_aliasFileTold;
+    // Where the aliases were looked for, when the last listing found none and nothing wrong.
+    std::string m_aliasesUnlisted;
     // Runs the database's waits off the window's thread, with Cancel in the status area.
     std::unique_ptr<TDatabaseStep> m_databaseStep;
 };

@@ -206,7 +206,8 @@ std::map<std::string, const TCatalogDialect*>& Dialects()
 
 } // namespace
 
-std::string TCatalogReader::LoadAliases(std::vector<std::string>& items, std::string* stamp)
+std::string TCatalogReader::LoadAliases(std::vector<std::string>& items, std::string* stamp,
+                                        std::string* unlisted)
 {
     items.clear();
     Dialects().clear();
@@ -217,6 +218,14 @@ std::string TCatalogReader::LoadAliases(std::vector<std::string>& items, std::st
     }
     if (stamp != nullptr)
         *stamp = file.Path + "\n" + file.Stamp + "\n" + file.Report();
+    if (unlisted != nullptr) {
+        unlisted->clear();
+        if (items.empty() && file.Read && file.Problems.empty())
+            *unlisted = file.Path.empty()
+                            ? std::string("no alias file (neither GRANTGRID_ALIASES nor HOME is set)")
+                        : file.Missing ? "the alias file " + file.Path + " does not exist"
+                                       : "the alias file " + file.Path + " has none";
+    }
     return file.Report();
 }
 

@@ -71,8 +71,10 @@ public:
     // Aliases of the INTRBASE driver (any letter case), in the session's order, from one read of
     // the alias file. Returns what was wrong with the file, for the user; empty when nothing was.
     // stamp, when given, receives the file's stamp with the report (see TAliasFile::Stamp): equal
-    // while neither the file nor the path read changed.
-    static std::string LoadAliases(std::vector<std::string>& items, std::string* stamp = nullptr);
+    // while neither the file nor the path read changed. unlisted, when given, receives where the
+    // aliases were looked for when none is listed and nothing was wrong with the file; else empty.
+    static std::string LoadAliases(std::vector<std::string>& items, std::string* stamp = nullptr,
+                                   std::string* unlisted = nullptr);
 
     // The catalog dialect of the alias's server, asked once per alias (until the alias file is read
     // again). Where the server is newer than any known, note says so the first time.
