@@ -147,33 +147,9 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// Scripted answers, and something to do when a question holding the text comes (the other session
-// ends, say), before it is answered.
-class TActingDialogs : public TScriptedDialogs
-{
-public:
-    TModalResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
-                            const std::string& details) override
-    {
-        if (Action && text.find(When) != std::string::npos)
-            std::exchange(Action, nullptr)();
-        return TScriptedDialogs::MessageBox(text, caption, buttons, details);
-    }
-    std::string When;
-    std::function<void()> Action;
-};
-
 class DatabaseStepTest : public Form1Test
 {
 protected:
-    DatabaseStepTest()
-    {
-        auto dialogs = std::make_unique<TActingDialogs>();
-        Acting = dialogs.get();
-        Prompts = dialogs.get();
-        SetDialogs(std::move(dialogs));
-    }
-
     QPushButton* CancelButton()
     {
         return Form->findChild<QPushButton*>(QStringLiteral("DatabaseStepCancel"));
@@ -222,8 +198,6 @@ protected:
         StartTrans("HOLDER");
         ExecQuery({"revoke select on ACCOUNTS from JOHN", "#ALIAS=HOLDER"});
     }
-
-    TActingDialogs* Acting = nullptr;
 };
 
 double SecondsSince(Clock::time_point start)
@@ -302,8 +276,7 @@ TEST_F(DatabaseStepTest, ALockHeldElsewhereEndsTheApplyAfterTheLockTimeoutAndRet
     EXPECT_TRUE(IsPending(form.AccList.Items(RowAccounts), 'S', "SYSDBA"));
 
     // Yes after the holder rolled back: written.
-    Acting->When = "Try again?";
-    Acting->Action = [] { RollbackTrans("HOLDER"); };
+    Prompts->WhenAsked([] { RollbackTrans("HOLDER"); });
     Prompts->QueueAnswer(mrYes);
     Click("Button3D3");
     EXPECT_EQ(Messages().size(), 2u);
