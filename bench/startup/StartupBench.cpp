@@ -66,16 +66,13 @@ int main(int argc, char** argv)
         }
         const TPairedTimes times = PairedTimes(pairs);
         // For reference: the floor and a line of text, each against the plain window.
-        std::vector<std::pair<double, double>> floorPairs;
-        for (const auto& [a, b] : RunPairs(
-                 runs, WarmUpRuns, [&] { return RunChild(floor); }, [&] { return RunChild(empty); }))
-            floorPairs.emplace_back(a.ReadyMs, b.ReadyMs);
-        const TPairedTimes floorTimes = PairedTimes(floorPairs);
-        std::vector<std::pair<double, double>> textPairs;
-        for (const auto& [a, b] : RunPairs(
-                 runs, WarmUpRuns, [&] { return RunChild(text); }, [&] { return RunChild(empty); }))
-            textPairs.emplace_back(a.ReadyMs, b.ReadyMs);
-        const TPairedTimes textTimes = PairedTimes(textPairs);
+        const auto againstEmpty = [&](const std::vector<std::string>& side) {
+            return PairedTimes(RunPairs(
+                runs, WarmUpRuns, [&] { return RunChild(side).ReadyMs; },
+                [&] { return RunChild(empty).ReadyMs; }));
+        };
+        const TPairedTimes floorTimes = againstEmpty(floor);
+        const TPairedTimes textTimes = againstEmpty(text);
         std::printf("%d pairs after %d warm-up pairs, QT_QPA_PLATFORM=%s\n", runs, WarmUpRuns,
                     std::getenv("QT_QPA_PLATFORM"));
         PrintTimes("start-up to first paint", times.A);

@@ -28,6 +28,18 @@
 
 namespace {
 
+// Prints "waiting" once the control is disabled: the window waits on the server then.
+void SayWaitingOnceDisabled(QTimer& watch, const QWidget* control)
+{
+    QObject::connect(&watch, &QTimer::timeout, [&watch, control] {
+        if (!control->isEnabled()) {
+            watch.stop();
+            std::cout << "waiting" << std::endl;
+        }
+    });
+    watch.start(50);
+}
+
 int WaitForLock(const std::string& alias, const std::string& holder)
 {
     TForm1 form;
@@ -41,13 +53,7 @@ int WaitForLock(const std::string& alias, const std::string& holder)
     StartTrans(holder);
     ExecQuery({"revoke select on T from JOHN", "#ALIAS=" + holder});
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!form.Button3D3->isEnabled()) {
-            watch.stop();
-            std::cout << "waiting" << std::endl;
-        }
-    });
-    watch.start(50);
+    SayWaitingOnceDisabled(watch, form.Button3D3);
     QTimer::singleShot(0, &form, [&form] { Application().Guard([&form] { form.Button3D3Click(); }); });
     return Application().Run();
 }
@@ -59,13 +65,7 @@ int WaitForConnect(const std::string& alias)
     TForm1 form;
     form.show();
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!form.Button3D5->isEnabled()) {
-            watch.stop();
-            std::cout << "waiting" << std::endl;
-        }
-    });
-    watch.start(50);
+    SayWaitingOnceDisabled(watch, form.Button3D5);
     QTimer::singleShot(0, &form, [&form, alias] {
         Application().Guard([&form, alias] {
             form.cb_alias->setCurrentIndex(form.cb_alias->findText(QString::fromStdString(alias)));
@@ -91,13 +91,9 @@ int main(int argc, char** argv)
 
     int status = 0;
     try {
-        if (argc == 3 && std::string(argv[2]) == "--connect") {
-            status = WaitForConnect(alias);
-            Session().Close();
-            return status;
-        }
         if (argc == 3) {
-            status = WaitForLock(alias, argv[2]);
+            status =
+                std::string(argv[2]) == "--connect" ? WaitForConnect(alias) : WaitForLock(alias, argv[2]);
             Session().Close();
             return status;
         }

@@ -10,6 +10,7 @@
 #include "privileges/ChangeWriter.h"
 #include "service/DBxServc.h"
 #include "support/ChildProcess.h"
+#include "support/Loopback.h"
 #include "support/ServerLogin.h"
 #include "support/SilentServer.h"
 
@@ -42,16 +43,8 @@ using Clock = std::chrono::steady_clock;
 class TStallingProxy
 {
 public:
-    TStallingProxy()
+    TStallingProxy() : m_listen(ListenOnLoopback(m_port))
     {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = Loopback(0);
-        socklen_t length = sizeof address;
-        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_listen, 16) != 0 ||
-            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        m_port = ntohs(address.sin_port);
         m_accept = std::thread([this] { Accept(); });
     }
     ~TStallingProxy()
@@ -72,14 +65,6 @@ public:
     }
 
 private:
-    static sockaddr_in Loopback(int port)
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        return address;
-    }
     void Accept()
     {
         while (!m_stop) {
@@ -90,7 +75,10 @@ private:
             if (client < 0)
                 continue;
             const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const sockaddr_in address = Loopback(3050);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(3050);
             if (server < 0 ||
                 ::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
                 ::close(client);
@@ -138,8 +126,8 @@ private:
         return true;
     }
 
-    int m_listen = -1;
     int m_port = 0;
+    int m_listen = -1;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_stalled{false};
     std::mutex m_lock;
@@ -147,33 +135,9 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// Scripted answers, and something to do when a question holding the text comes (the other session
-// ends, say), before it is answered.
-class TActingDialogs : public TScriptedDialogs
-{
-public:
-    TModalResult MessageBox(const std::string& text, const std::string& caption, TMessageButtons buttons,
-                            const std::string& details) override
-    {
-        if (Action && text.find(When) != std::string::npos)
-            std::exchange(Action, nullptr)();
-        return TScriptedDialogs::MessageBox(text, caption, buttons, details);
-    }
-    std::string When;
-    std::function<void()> Action;
-};
-
 class DatabaseStepTest : public Form1Test
 {
 protected:
-    DatabaseStepTest()
-    {
-        auto dialogs = std::make_unique<TActingDialogs>();
-        Acting = dialogs.get();
-        Prompts = dialogs.get();
-        SetDialogs(std::move(dialogs));
-    }
-
     QPushButton* CancelButton()
     {
         return Form->findChild<QPushButton*>(QStringLiteral("DatabaseStepCancel"));
@@ -222,8 +186,6 @@ protected:
         StartTrans("HOLDER");
         ExecQuery({"revoke select on ACCOUNTS from JOHN", "#ALIAS=HOLDER"});
     }
-
-    TActingDialogs* Acting = nullptr;
 };
 
 double SecondsSince(Clock::time_point start)
@@ -302,8 +264,7 @@ TEST_F(DatabaseStepTest, ALockHeldElsewhereEndsTheApplyAfterTheLockTimeoutAndRet
     EXPECT_TRUE(IsPending(form.AccList.Items(RowAccounts), 'S', "SYSDBA"));
 
     // Yes after the holder rolled back: written.
-    Acting->When = "Try again?";
-    Acting->Action = [] { RollbackTrans("HOLDER"); };
+    Prompts->WhenAsked([] { RollbackTrans("HOLDER"); });
     Prompts->QueueAnswer(mrYes);
     Click("Button3D3");
     EXPECT_EQ(Messages().size(), 2u);

@@ -228,10 +228,7 @@ TEST_F(Form1ConsequencesTest, AnObjectChangedAfterTheQuestionWithholdsTheApplyAn
     Prompts->QueueAnswer(mrYes);
     Click("Button3D3");
 
-    std::vector<TScriptedDialogs::TPrompt> choices;
-    for (const auto& p : Prompts->Prompts())
-        if (p.Kind == TScriptedDialogs::pkChoice)
-            choices.push_back(p);
+    const std::vector<TScriptedDialogs::TPrompt> choices = Choices();
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(choices[0].Text.rfind("Another session changed the privileges of these objects since they were "
                                     "loaded:\r\nCUSTOMERS\r\n\r\n",

@@ -252,13 +252,16 @@ protected:
         return PrivilegeRows(alias, user, "rdb$relation_name rdb$privilege rdb$grantor rdb$grant_option");
     }
 
-    std::vector<TScriptedDialogs::TPrompt> Messages() const
+    std::vector<TScriptedDialogs::TPrompt> Messages() const { return PromptsOf(TScriptedDialogs::pkMessage); }
+    // The questions of named choices asked.
+    std::vector<TScriptedDialogs::TPrompt> Choices() const { return PromptsOf(TScriptedDialogs::pkChoice); }
+    std::vector<TScriptedDialogs::TPrompt> PromptsOf(TScriptedDialogs::TPromptKind kind) const
     {
-        std::vector<TScriptedDialogs::TPrompt> messages;
+        std::vector<TScriptedDialogs::TPrompt> prompts;
         for (const auto& p : Prompts->Prompts())
-            if (p.Kind == TScriptedDialogs::pkMessage)
-                messages.push_back(p);
-        return messages;
+            if (p.Kind == kind)
+                prompts.push_back(p);
+        return prompts;
     }
 
     TScriptedDialogs* Prompts = nullptr;

@@ -1179,23 +1179,16 @@ TEST_F(Form1Test, StaleEditsWriteNothingUntilTheUserChooses)
               "-- Not written: another session changed the privileges of these objects since they were "
               "loaded (reload to edit them). Apply asks first, and writes the statements above only "
               "when told to apply the others:\n--   ACCOUNTS\n");
-    const auto choices = [this] {
-        std::vector<TScriptedDialogs::TPrompt> asked;
-        for (const auto& p : Prompts->Prompts())
-            if (p.Kind == TScriptedDialogs::pkChoice)
-                asked.push_back(p);
-        return asked;
-    };
 
     // Unanswered is Cancel: nothing written, every edit kept.
     Click("Button3D3");
-    ASSERT_EQ(choices().size(), 1u);
-    EXPECT_EQ(choices()[0].Text,
+    ASSERT_EQ(Choices().size(), 1u);
+    EXPECT_EQ(Choices()[0].Text,
               "Another session changed the privileges of these objects since they were loaded:\r\nACCOUNTS"
               "\r\n\r\nNothing was written. Apply the others writes the edits of the other objects and "
               "keeps these; Reload drops every edit and shows what the database holds now; Cancel keeps "
               "the edits and writes nothing.");
-    EXPECT_EQ(choices()[0].Items, (std::vector<std::string>{"Apply the others", "Reload"}));
+    EXPECT_EQ(Choices()[0].Items, (std::vector<std::string>{"Apply the others", "Reload"}));
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(RowsOf("JOHN"), changed) << "nothing of the edits";
     EXPECT_FALSE(form.AccList.Items(RowProc1).Exe);
@@ -1214,9 +1207,9 @@ TEST_F(Form1Test, StaleEditsWriteNothingUntilTheUserChooses)
     // Only the changed object is left: Reload is the one choice besides Cancel, and reads anew.
     Prompts->QueueChoice("Reload");
     Click("Button3D3");
-    ASSERT_EQ(choices().size(), 3u);
-    EXPECT_EQ(choices()[2].Items, std::vector<std::string>{"Reload"});
-    EXPECT_EQ(choices()[2].Text.find("Apply the others"), std::string::npos);
+    ASSERT_EQ(Choices().size(), 3u);
+    EXPECT_EQ(Choices()[2].Items, std::vector<std::string>{"Reload"});
+    EXPECT_EQ(Choices()[2].Text.find("Apply the others"), std::string::npos);
     EXPECT_FALSE(form.AccList.Items(RowAccounts).Sel) << "reloaded";
     EXPECT_TRUE(form.AccList.Touched().empty());
     EXPECT_EQ(RowsOf("JOHN"), (Rows{"ITEMS S ALICE 1"}));

@@ -1,38 +1,18 @@
 // The window opened at start on the alias of the command line: an alias that is not there is
 // told in a box, which a user who started the program from a desktop sees, naming the alias file.
 
-#include "editor/StartUp.h"
-#include "editor/Form1.h"
-#include "editor/LoginPrompt.h"
-#include "support/DatabaseTest.h"
-#include "support/ScriptedDialogs.h"
-#include "toolkit/core/Application.h"
+#include "Form1Fixture.h"
 
-#include <gtest/gtest.h>
+#include "editor/StartUp.h"
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-class StartUpTest : public TDatabaseTest
-{
-protected:
-    static void SetUpTestSuite() { Application().Initialize(); }
-
-    StartUpTest()
-    {
-        auto dialogs = std::make_unique<TScriptedDialogs>();
-        Prompts = dialogs.get();
-        SetDialogs(std::move(dialogs));
-        InstallLoginPrompt();
-    }
-    ~StartUpTest() override { SetDialogs(nullptr); }
-
-    TScriptedDialogs* Prompts = nullptr;
-};
+// The window's fixture: scripted dialogs, logins through them.
+using StartUpTest = Form1Test;
 
 TEST_F(StartUpTest, AnAliasThatIsNotThereIsToldInABoxNamingTheFile)
 {

@@ -2,32 +2,15 @@
 // that holds the socket after a fork, and nobody on a port nobody listens on.
 
 #include "support/ListeningProcess.h"
+#include "support/Loopback.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// A socket listening on 127.0.0.1 on a port the system chose; -1 on failure.
-int ListenOnLoopback(int& port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd, 1) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        return -1;
-    port = ntohs(address.sin_port);
-    return fd;
-}
 
 TEST(ListeningProcess, IsTheProcessThatHoldsTheListeningSocket)
 {
