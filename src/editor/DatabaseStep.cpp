@@ -262,7 +262,6 @@ void TDatabaseStep::Run(const TClientCall& call)
 void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& call)
 {
     m_running = true;
-    m_waiting = true;
     // Every control but the panel is disabled, the window's shortcuts too: nothing else may start
     // a database step, nor edit what the step reads.
     std::vector<QPointer<QWidget>> disabled;
@@ -358,7 +357,6 @@ void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& ca
     for (const QPointer<QWidget>& child : disabled)
         if (child)
             child->setEnabled(true);
-    m_waiting = false;
     m_running = false;
     if (abandoned && !job->IsDone()) {
         m_worker->GiveUp();
