@@ -134,25 +134,24 @@ public:
     // Ends the thread once its job is done; the caller no longer waits for it.
     void GiveUp()
     {
-        {
-            const std::lock_guard<std::mutex> guard(m_lock);
-            m_stop = true;
-            m_wake.notify_one();
-        }
+        AskToStop();
         m_thread.detach();
     }
     void Stop()
     {
-        {
-            const std::lock_guard<std::mutex> guard(m_lock);
-            m_stop = true;
-            m_wake.notify_one();
-        }
+        AskToStop();
         if (m_thread.joinable())
             m_thread.join();
     }
 
 private:
+    void AskToStop()
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_stop = true;
+        m_wake.notify_one();
+    }
+
     void Loop()
     {
         for (;;) {
