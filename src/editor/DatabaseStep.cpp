@@ -264,20 +264,18 @@ void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& ca
     // Every control but the panel is disabled, the window's shortcuts too: nothing else may start
     // a database step, nor edit what the step reads.
     std::vector<QPointer<QWidget>> disabled;
-    for (QWidget* child : m_window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isEnabled() && child != m_panel && child != m_statusArea.parentWidget()) {
-            child->setEnabled(false);
-            disabled.emplace_back(child);
+    const auto disableChildren = [&](QWidget& parent, const QWidget* spared) {
+        for (QWidget* child : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isEnabled() && child != m_panel && child != spared) {
+                child->setEnabled(false);
+                disabled.emplace_back(child);
+            }
         }
-    }
+    };
     // The status area's parent stays enabled for Cancel; its other children are disabled.
-    for (QWidget* child :
-         m_statusArea.parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isEnabled() && child != m_panel) {
-            child->setEnabled(false);
-            disabled.emplace_back(child);
-        }
-    }
+    QWidget& statusParent = *m_statusArea.parentWidget();
+    disableChildren(m_window, &statusParent);
+    disableChildren(statusParent, nullptr);
     std::vector<QPointer<QAction>> actions;
     for (QAction* action : m_window.findChildren<QAction*>()) {
         if (action->isEnabled()) {
