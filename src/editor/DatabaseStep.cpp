@@ -41,10 +41,6 @@ template <class F> bool SpinUntil(F&& done)
     return false;
 }
 
-} // namespace
-
-namespace {
-
 // Closing the window while it waits is a Cancel: the window stays until the step has unwound and
 // can ask what closing asks. A program asked to end closes as it would.
 class TCloseAsCancel : public QObject
