@@ -41,10 +41,6 @@ template <class F> bool SpinUntil(F&& done)
     return false;
 }
 
-} // namespace
-
-namespace {
-
 // Closing the window while it waits is a Cancel: the window stays until the step has unwound and
 // can ask what closing asks. A program asked to end closes as it would.
 class TCloseAsCancel : public QObject
@@ -134,25 +130,24 @@ public:
     // Ends the thread once its job is done; the caller no longer waits for it.
     void GiveUp()
     {
-        {
-            const std::lock_guard<std::mutex> guard(m_lock);
-            m_stop = true;
-            m_wake.notify_one();
-        }
+        AskToStop();
         m_thread.detach();
     }
     void Stop()
     {
-        {
-            const std::lock_guard<std::mutex> guard(m_lock);
-            m_stop = true;
-            m_wake.notify_one();
-        }
+        AskToStop();
         if (m_thread.joinable())
             m_thread.join();
     }
 
 private:
+    void AskToStop()
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_stop = true;
+        m_wake.notify_one();
+    }
+
     void Loop()
     {
         for (;;) {
@@ -262,24 +257,21 @@ void TDatabaseStep::Run(const TClientCall& call)
 void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& call)
 {
     m_running = true;
-    m_waiting = true;
     // Every control but the panel is disabled, the window's shortcuts too: nothing else may start
     // a database step, nor edit what the step reads.
     std::vector<QPointer<QWidget>> disabled;
-    for (QWidget* child : m_window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isEnabled() && child != m_panel && child != m_statusArea.parentWidget()) {
-            child->setEnabled(false);
-            disabled.emplace_back(child);
+    const auto disableChildren = [&](QWidget& parent, const QWidget* spared) {
+        for (QWidget* child : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isEnabled() && child != m_panel && child != spared) {
+                child->setEnabled(false);
+                disabled.emplace_back(child);
+            }
         }
-    }
+    };
     // The status area's parent stays enabled for Cancel; its other children are disabled.
-    for (QWidget* child :
-         m_statusArea.parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isEnabled() && child != m_panel) {
-            child->setEnabled(false);
-            disabled.emplace_back(child);
-        }
-    }
+    QWidget& statusParent = *m_statusArea.parentWidget();
+    disableChildren(m_window, &statusParent);
+    disableChildren(statusParent, nullptr);
     std::vector<QPointer<QAction>> actions;
     for (QAction* action : m_window.findChildren<QAction*>()) {
         if (action->isEnabled()) {
@@ -358,7 +350,6 @@ void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& ca
     for (const QPointer<QWidget>& child : disabled)
         if (child)
             child->setEnabled(true);
-    m_waiting = false;
     m_running = false;
     if (abandoned && !job->IsDone()) {
         m_worker->GiveUp();

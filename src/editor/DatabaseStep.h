@@ -31,8 +31,6 @@ public:
     TDatabaseStep& operator=(const TDatabaseStep&) = delete;
 
     void Run(const TClientCall& call);
-    // Whether a call is being waited for with the window's controls disabled.
-    bool Waiting() const { return m_waiting; }
 
     // How long a call runs before the window is given over to waiting, and before the panel shows.
     static constexpr int QuietMs = 20;
@@ -54,6 +52,6 @@ private:
     QPushButton* m_cancel = nullptr;
     std::shared_ptr<TWorker> m_worker;
     std::shared_ptr<TJob> m_job;
+    // A call is being waited for, the window's controls disabled.
     bool m_running = false;
-    bool m_waiting = false;
 };

@@ -272,6 +272,29 @@ TEST_F(SessionTest, EndingWithAConnectionOpenEndsCleanly)
         ::testing::ExitedWithCode(0), "");
 }
 
+// A connection in another character set converts the server's text; what the failure was (a
+// Cancel, a lock held elsewhere) must come through with it, for the window to tell it apart.
+TEST_F(SessionTest, ConvertedErrorTextKeepsWhatTheFailureWas)
+{
+    TTestDatabase database(Dir, "");
+    Aliases.Add("W", database.Path(), "SYSDBA", "INTRBASE", "WIN1252");
+    Login.Accept();
+    TDatabase* db = Session().OpenDatabase("W");
+    db->Open();
+    ASSERT_FALSE(db->Codec()->Identity());
+    try {
+        db->Using([] { throw EDBEngineError("cut short", -901, 335544794, false, true, true); });
+        ADD_FAILURE() << "no error";
+    } catch (const EDBEngineError& e) {
+        EXPECT_STREQ(e.what(), "cut short");
+        EXPECT_EQ(e.SqlCode(), -901);
+        EXPECT_EQ(e.GdsCode(), 335544794);
+        EXPECT_TRUE(e.LockConflict());
+        EXPECT_TRUE(e.Cancelled());
+    }
+    EXPECT_TRUE(db->Connected());
+}
+
 TEST_F(SessionTest, TableNamesListTablesAndViewsOnly)
 {
     MakeDatabase("DB", "CREATE TABLE ZETA (A INTEGER);\n"

@@ -12,6 +12,8 @@
 
 namespace {
 
+// Attachments are made on one thread and may be detached on another.
+std::atomic<int> OpenAttachments{0};
 // Attaches given up on whose thread is still in the client.
 std::atomic<int> AbandonedAttaches{0};
 
@@ -64,13 +66,6 @@ struct TPendingAttach
         handle = 0;
     }
 };
-
-} // namespace
-
-namespace {
-
-// Attachments are made on one thread and may be detached on another.
-std::atomic<int> OpenAttachments{0};
 
 } // namespace
 

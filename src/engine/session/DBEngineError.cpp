@@ -6,3 +6,9 @@ EDBEngineError::EDBEngineError(const std::string& message, long sqlCode, long gd
       m_lockConflict(lockConflict), m_cancelled(cancelled)
 {
 }
+
+EDBEngineError::EDBEngineError(const std::string& message, const EDBEngineError& error)
+    : EDBEngineError(message, error.m_sqlCode, error.m_gdsCode, error.m_connectionLost, error.m_lockConflict,
+                     error.m_cancelled)
+{
+}

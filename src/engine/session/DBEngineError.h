@@ -9,6 +9,8 @@ class EDBEngineError : public EDatabaseError
 public:
     EDBEngineError(const std::string& message, long sqlCode, long gdsCode, bool connectionLost = false,
                    bool lockConflict = false, bool cancelled = false);
+    // The same failure told in other words: every code and flag stays.
+    EDBEngineError(const std::string& message, const EDBEngineError& error);
 
     long SqlCode() const { return m_sqlCode; }
     // The first error code of the status vector (isc_... / gds code).

@@ -187,7 +187,7 @@ void TDatabase::Attach(TFbAttachment& attachment)
         throw EDBEngineError("Cannot connect to database '" + m_name + "': " + alias.ServerName +
                                  " did not answer within " + std::to_string(alias.ConnectTimeout) +
                                  " seconds (the alias's CONNECT TIMEOUT).\n" + e.what(),
-                             e.SqlCode(), e.GdsCode(), e.ConnectionLost(), e.LockConflict());
+                             e);
     }
     m_codec = std::move(codec);
     m_lockTimeout = alias.LockTimeout;
@@ -211,8 +211,7 @@ void TDatabase::Failed(const EDBEngineError& error)
         // Bytes of no character of the set: the server's own text, as it came, tells more.
         throw error;
     }
-    throw EDBEngineError(text, error.SqlCode(), error.GdsCode(), error.ConnectionLost(),
-                         error.LockConflict());
+    throw EDBEngineError(text, error);
 }
 
 void TDatabase::Close(const TDetach detach)

@@ -13,9 +13,9 @@
 using TLoginHook =
     std::function<bool(const std::string& databaseName, std::string& userName, std::string& password)>;
 
-// The database objects of the program, one per alias, made on first use and kept until Close.
 class TFbDetacher;
 
+// The database objects of the program, one per alias, made on first use and kept until Close.
 class TSession
 {
 public:

@@ -98,7 +98,7 @@ TTextCodec::TTextCodec(const std::string& charset) : m_charset(charset)
 {
     const std::string name = IconvName(charset);
     m_unicode = name == "UTF8" || name == "UTF-8" || name == "UNICODE-FSS";
-    if (name == "UTF8" || name == "UTF-8" || name == "UNICODE-FSS" || name == "NONE" || name.empty())
+    if (m_unicode || name == "NONE" || name.empty())
         return;
     m_toConnection = std::make_unique<TIconv>(name, "UTF-8");
     m_fromConnection = std::make_unique<TIconv>("UTF-8", name);
