@@ -105,7 +105,7 @@ void TServerUsers::Create(const std::string& name, const std::string& password) 
         const std::string refused =
             "The new user " + name + " was refused; the message is not shown, as it would show the password.";
         if (const auto* engine = dynamic_cast<const EDBEngineError*>(&e))
-            throw EDBEngineError(refused, engine->SqlCode(), engine->GdsCode(), engine->ConnectionLost());
+            throw EDBEngineError(refused, *engine);
         throw EDatabaseError(refused);
     }
 }
