@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
@@ -42,14 +43,22 @@ template <class F> bool SpinUntil(F&& done)
 }
 
 // Closing the window while it waits is a Cancel: the window stays until the step has unwound and
-// can ask what closing asks. A program asked to end closes as it would.
-class TCloseAsCancel : public QObject
+// can ask what closing asks. A program asked to end closes as it would. Esc is a Cancel too, from
+// wherever the focus is, as in any dialog.
+class TCancelFromWindow : public QObject
 {
 public:
-    explicit TCloseAsCancel(std::function<void()> cancel) : m_cancel(std::move(cancel)) {}
+    explicit TCancelFromWindow(std::function<void()> cancel) : m_cancel(std::move(cancel)) {}
 
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+                return false;
+            m_cancel();
+            return true;
+        }
         if (event->type() != QEvent::Close || Application().Exiting())
             return false;
         event->ignore();
@@ -301,7 +310,7 @@ void TDatabaseStep::Wait(const std::shared_ptr<TJob>& job, const TClientCall& ca
         }
     };
     const QMetaObject::Connection pressed = QObject::connect(m_cancel, &QPushButton::clicked, cancel);
-    TCloseAsCancel closing(cancel);
+    TCancelFromWindow closing(cancel);
     m_window.installEventFilter(&closing);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

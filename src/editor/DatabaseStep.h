@@ -12,9 +12,9 @@ class QPushButton;
 
 // Runs the client calls that may wait on the server (an attach, a statement, a fetch, a commit) on
 // a worker thread while the window's thread runs a local event loop, so that the window keeps
-// painting however long the server takes; closing the window then is a Cancel. A call that ends within a
-// moment is simply waited for; a longer one disables the window's controls and shows, in place of the status
-// area, what it waits for, the seconds so far and Cancel. Cancel cuts a statement short with
+// painting however long the server takes; closing the window or Esc then is a Cancel. A call that ends within
+// a moment is simply waited for; a longer one disables the window's controls and shows, in place of the
+// status area, what it waits for, the seconds so far and Cancel. Cancel cuts a statement short with
 // fb_cancel_operation (a cancelled apply fails, rolls back and keeps the edits); one that has not ended a
 // few seconds after (the link to the server stalled) gives the connection up, as if it were lost; an attach
 // cannot be cut short and is given up, the worker detaching it when it comes. When the program is asked to

@@ -264,11 +264,12 @@ void TForm1::ClearUsers()
 
 void TForm1::LoadUsers()
 {
-    ClearUsers();
-    m_serverUsers.clear();
+    // Read before the list is cleared: a login cancelled or failed leaves the managed grantee
+    // chosen, so that the edits of the grid stay addressed to it.
     std::vector<TGrantee> grantees;
     std::vector<std::string> serverUsers;
     TCatalogReader(GetAlias()).LoadUsers(grantees, &serverUsers);
+    ClearUsers();
     for (const TGrantee& grantee : grantees)
         InsertGranteeItem(cb_user->count(), grantee);
     cb_user->setCurrentIndex(-1);
@@ -485,9 +486,12 @@ bool TForm1::ConnectAlias(QObject* sender)
             database->Close(TDetach::Later);
     }
     if (alias != SessionRecord.Alias) {
-        // The grid belongs to the previous alias until the new one is read: apply writes none of it.
+        // The grid belongs to the previous alias until the new one is read: apply writes none of it,
+        // and the previous alias's grantees are listed no more.
         m_loaded = false;
         SessionRecord.Alias = alias;
+        ClearUsers();
+        m_serverUsers.clear();
     }
     ShowValue(lb_alias, alias);
     if (alias.empty()) {

@@ -2,6 +2,7 @@
 
 #include "privileges/ChangeWriter.h"
 
+#include <algorithm>
 #include <set>
 
 TLikeness MakeDesired(TAccList& list, const std::vector<TDesiredGrant>& grants, const TGrantee& grantee,
@@ -28,10 +29,17 @@ TLikeness MakeDesired(TAccList& list, const std::vector<TDesiredGrant>& grants, 
         if (grantor != user && grantors.insert(grantor).second)
             left.push_back("grants of " + ShownName(grantor) +
                            " in the file: made in your name here (--apply " + "keeps the grantor)");
+        // Another grantor's grant the grantee holds just so stays as it is: its grant option is not
+        // the user's, and must not pass to the letters the grid grants in the user's name.
+        const bool heldAsIs =
+            grantor != user && std::any_of(rec->Grants.begin(), rec->Grants.end(), [&](const TGrantRow& row) {
+                return row.Grantor == grantor && row.Letter == grant.Letter && row.Field == grant.Field &&
+                       row.GrantOption == grant.Option;
+            });
         TAccRec* like = model.Find(grant.Object, grant.ObjType);
         if (like == nullptr)
             like = &model.Append(grant.Object, grant.ObjType);
-        like->Grants.push_back(TGrantRow{user, grant.Field, grant.Letter, grant.Option});
+        like->Grants.push_back(TGrantRow{user, grant.Field, grant.Letter, grant.Option && !heldAsIs});
     }
     TLikeness result = MakeLike(list, model, user);
     result.Left.insert(result.Left.begin(), left.begin(), left.end());

@@ -1,6 +1,6 @@
 // The window never freezes on the server: a connect to a server that never answers ends after the
 // alias's connect timeout or at Cancel, a write that waits for another session's lock gives up
-// after the lock timeout naming that session (Retry once it ended writes), and Cancel cuts a wait
+// after the lock timeout naming that session (Retry once it ended writes), and Cancel or Esc cuts a wait
 // short; meanwhile the window keeps running its event loop, its controls disabled but Cancel.
 
 #include "Form1Fixture.h"
@@ -159,6 +159,7 @@ protected:
     {
         Look,
         PressCancel,
+        PressEscape,
         CloseTheWindow
     };
     void LookDuringTheWait(TSeen& seen, TThen then)
@@ -171,6 +172,9 @@ protected:
             seen.Text = StepText();
             if (then == PressCancel)
                 QTest::mouseClick(CancelButton(), Qt::LeftButton);
+            // Esc where the focus rests while the window waits: on Cancel, the one control enabled.
+            if (then == PressEscape)
+                QTest::keyClick(CancelButton(), Qt::Key_Escape);
             if (then == CloseTheWindow)
                 Form->close();
         });
@@ -273,7 +277,7 @@ TEST_F(DatabaseStepTest, ALockHeldElsewhereEndsTheApplyAfterTheLockTimeoutAndRet
     EXPECT_EQ(Text(form.lb_status), "Applied 1 change to JOHN.");
 }
 
-TEST_F(DatabaseStepTest, CancelOrClosingTheWindowDuringALockWaitRollsBackAndKeepsTheEdits)
+TEST_F(DatabaseStepTest, CancelEscOrClosingTheWindowDuringALockWaitRollsBackAndKeepsTheEdits)
 {
     TTestDatabase& db = MakeWindowDatabase("A");
     Aliases.AddKeys("LOCK TIMEOUT=600\n");
@@ -283,8 +287,8 @@ TEST_F(DatabaseStepTest, CancelOrClosingTheWindowDuringALockWaitRollsBackAndKeep
     DoubleClick(ColSelect, RowAccounts);
     DoubleClick(ColExecute, RowProc1);
 
-    for (const TThen then : {PressCancel, CloseTheWindow}) {
-        SCOPED_TRACE(then == PressCancel ? "Cancel" : "closing the window");
+    for (const TThen then : {PressCancel, PressEscape, CloseTheWindow}) {
+        SCOPED_TRACE(then == PressCancel ? "Cancel" : then == PressEscape ? "Esc" : "closing the window");
         Prompts->Clear();
         TSeen seen;
         LookDuringTheWait(seen, then);

@@ -849,4 +849,28 @@ TEST_F(Form1ConsequencesTest, LoadsADesiredStateAsPendingEdits)
     EXPECT_TRUE(Messages().empty());
 }
 
+// Another grantor's grant the file keeps as the grantee holds it lends its grant option to none of
+// the letters the grid grants in the connected user's name.
+TEST_F(Form1ConsequencesTest, LoadsADesiredStateWithoutLendingAnotherGrantorsOption)
+{
+    MakeShop();
+    ChooseGrantee("MARTA", "user");
+    const std::string file = Dir.File("marta.sql");
+    std::ofstream(file) << "GRANT SELECT ON ORDERS TO MARTA WITH GRANT OPTION GRANTED BY US_BORIS;\n"
+                           "GRANT DELETE ON ORDERS TO MARTA GRANTED BY US_BORIS;\n"
+                           "GRANT INSERT ON ORDERS TO MARTA GRANTED BY US_BORIS;\n";
+    Prompts->Clear();
+    Prompts->QueueMenuChoice("Load desired state...");
+    Prompts->QueueOpenFile(file);
+    MenuAt(ColSelect, 0);
+    const std::string sql = PendingSql();
+    EXPECT_NE(sql.find("GRANT INSERT ON \"ORDERS\" TO USER \"MARTA\" GRANTED BY \"SYSDBA\";\n"),
+              std::string::npos)
+        << sql;
+    EXPECT_EQ(sql.find("WITH GRANT OPTION"), std::string::npos) << sql;
+    Click("Button3D3");
+    EXPECT_EQ(RowsOf("MARTA", "SHOP"),
+              (Rows{"ORDERS S US_BORIS 1", "ORDERS D US_BORIS 0", "ORDERS I SYSDBA 0"}));
+}
+
 } // namespace

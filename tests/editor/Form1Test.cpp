@@ -216,6 +216,30 @@ TEST_F(Form1Test, CancelledLoginLeavesThePreviousConnection)
     EXPECT_EQ(form.AccList.Items(RowAccounts).ObjName, "ACCOUNTS");
 }
 
+// The same alias chosen again and its login cancelled: the grid and its grantee stay, and the next
+// apply logs in and writes to that grantee.
+TEST_F(Form1Test, CancelledLoginToTheSameAliasKeepsTheManagedGrantee)
+{
+    MakeWindowDatabase("A");
+    TForm1& form = Open();
+    ManageJohn();
+
+    Prompts->QueueLoginCancel();
+    Choose(form.cb_alias, "A");
+    EXPECT_TRUE(Prompts->Errors().empty());
+    EXPECT_EQ(Text(form.lb_status), "Not logged in to \"A\".");
+    EXPECT_EQ(form.cb_user->currentText().toStdString(), "JOHN");
+    EXPECT_EQ(Text(form.lb_mngusr), "JOHN");
+
+    DoubleClick(ColInsert, RowAccounts);
+    Prompts->QueueLogin("SYSDBA", "");
+    Click("Button3D3");
+    EXPECT_EQ(Prompts->Errors(), std::vector<std::string>{});
+    Rows john = JohnAtStart;
+    john.insert("ACCOUNTS I SYSDBA 0");
+    EXPECT_EQ(RowsOf("JOHN"), john);
+}
+
 TEST_F(Form1Test, ChangingTheConnectedUserLogsInAgain)
 {
     MakeWindowDatabase("A");
