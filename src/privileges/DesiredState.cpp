@@ -1,5 +1,7 @@
 #include "privileges/DesiredState.h"
 
+#include "engine/text/AsciiText.h"
+#include "engine/text/SqlScan.h"
 #include "privileges/ChangeWriter.h"
 
 #include <sys/stat.h>
@@ -52,11 +54,6 @@ struct TToken
 bool IsWordStart(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsWordPart(char c)
-{
-    return IsWordStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '$';
 }
 
 // Whether the text is UTF-8, the program's text: no stray or overlong byte, no surrogate, at most
@@ -155,10 +152,8 @@ std::vector<TToken> Tokens(const std::string& text)
             tokens.push_back(TToken{TToken::Quoted, name, start});
         } else if (IsWordStart(c)) {
             std::string word;
-            while (i < n && IsWordPart(text[i])) {
-                const char w = text[i++];
-                word += w >= 'a' && w <= 'z' ? static_cast<char>(w - 'a' + 'A') : w;
-            }
+            while (i < n && IsSqlNameChar(text[i]))
+                word += UpperAscii(text[i++]);
             CheckLength(word, line);
             tokens.push_back(TToken{TToken::Word, word, line});
         } else if (c == '(' || c == ')' || c == ',' || c == ';') {
