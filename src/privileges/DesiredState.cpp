@@ -19,25 +19,6 @@ constexpr off_t MaxFileSize = 64 * 1024 * 1024;
 // The longest name any Firebird takes, in characters: a longer one names nothing.
 constexpr std::size_t MaxNameLength = 63;
 
-std::string ReadText(const std::string& path)
-{
-    struct stat info
-    {
-    };
-    if (::stat(path.c_str(), &info) != 0)
-        throw std::runtime_error(path + ": " + std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        throw std::runtime_error(path + ": not a regular file");
-    if (info.st_size > MaxFileSize)
-        throw std::runtime_error(path + ": larger than 64 MiB, no desired state");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        throw std::runtime_error(path + ": cannot be read");
-    return text.str();
-}
-
 struct TToken
 {
     enum TKind
@@ -556,5 +537,19 @@ std::vector<TDesiredGrant> ParseDesiredState(const std::string& text)
 
 std::string ReadDesiredStateFile(const std::string& path)
 {
-    return ReadText(path);
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        throw std::runtime_error(path + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        throw std::runtime_error(path + ": not a regular file");
+    if (info.st_size > MaxFileSize)
+        throw std::runtime_error(path + ": larger than 64 MiB, no desired state");
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        throw std::runtime_error(path + ": cannot be read");
+    return text.str();
 }
