@@ -398,8 +398,8 @@ std::vector<const TAccRec*> RecordsAt(const TAccList& list, const std::vector<in
     return records;
 }
 
-} // namespace
-
+// Who holds the lock an apply ran into, as a sentence or a list for the message; serverText is the
+// server's refusal, which may name the transaction in the way.
 std::string LockHolders(const std::string& alias, const std::string& serverText)
 {
     // The server names the transaction in the way: "concurrent transaction number is N".
@@ -456,6 +456,8 @@ std::string LockHolders(const std::string& alias, const std::string& serverText)
         text += "\n" + holder.Text;
     return text;
 }
+
+} // namespace
 
 std::string ShownName(const std::string& name)
 {
