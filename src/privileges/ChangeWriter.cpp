@@ -443,12 +443,11 @@ std::string LockHolders(const std::string& alias, const std::string& serverText)
     } catch (const EDatabaseError&) {
         return "\nWhich session holds it cannot be read from the server.";
     }
-    std::vector<std::string> named;
-    for (const THolder& holder : holders)
-        if (holder.Transaction == blocking)
-            named.push_back(holder.Text);
-    if (!named.empty())
-        return "\nIt is held by " + named.front() + ".";
+    const auto named = std::find_if(holders.begin(), holders.end(), [blocking](const THolder& holder) {
+        return holder.Transaction == blocking;
+    });
+    if (named != holders.end())
+        return "\nIt is held by " + named->Text + ".";
     if (holders.empty())
         return "\nThe server does not tell which session holds it.";
     std::string text = "\nSessions with a transaction open:";
