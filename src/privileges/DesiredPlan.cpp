@@ -235,14 +235,10 @@ TResolved Resolve(const std::string& alias, const std::vector<TDesiredGrant>& gr
     };
     std::set<std::string> skipped;
     for (const TDesiredGrant& grant : grants) {
-        TGrantee grantee = grant.Grantee;
-        if (grantee.Kind == GranteeUnnamedKind)
-            grantee.Kind = objects.Find(grantee.Name, ObjTypeRole) != nullptr ? GranteeRole : GranteeUser;
+        const TGrantee grantee = GranteeIn(grant, objects);
         resolved.Named.insert({grantee.Name, grantee.Kind});
         if (objects.Find(grant.Object, grant.ObjType) == nullptr) {
-            const TObjectKind* kind = FindObjectKind(grant.ObjType);
-            const std::string what =
-                std::string(kind != nullptr ? kind->Name : "object") + " " + ShownName(grant.Object);
+            const std::string what = ObjectOf(grant);
             if (!IsSystemName(grant.Object))
                 throw EDesiredStateError(grant.Line, "the database has no " + what);
             if (skipped.insert(what).second)

@@ -2,6 +2,7 @@
 
 #include "engine/text/AsciiText.h"
 #include "engine/text/SqlScan.h"
+#include "privileges/AccList.h"
 #include "privileges/ChangeWriter.h"
 
 #include <sys/stat.h>
@@ -552,4 +553,18 @@ std::string ReadDesiredStateFile(const std::string& path)
     if (!in && !in.eof())
         throw std::runtime_error(path + ": cannot be read");
     return text.str();
+}
+
+TGrantee GranteeIn(const TDesiredGrant& grant, const TAccList& objects)
+{
+    TGrantee grantee = grant.Grantee;
+    if (grantee.Kind == GranteeUnnamedKind)
+        grantee.Kind = objects.Find(grantee.Name, ObjTypeRole) != nullptr ? GranteeRole : GranteeUser;
+    return grantee;
+}
+
+std::string ObjectOf(const TDesiredGrant& grant)
+{
+    const TObjectKind* kind = FindObjectKind(grant.ObjType);
+    return std::string(kind != nullptr ? kind->Name : "object") + " " + ShownName(grant.Object);
 }
