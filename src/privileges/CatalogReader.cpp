@@ -448,9 +448,15 @@ std::vector<std::string> TCatalogReader::AllPrivilegesStatement(const TCatalogDi
 void TCatalogReader::LoadAllPrivileges(
     const std::function<void(const TGrantee&, const TAccList&)>& onGrantee) const
 {
-    const TCatalogDialect& dialect = Dialect();
     TAccList objects;
     LoadObjects(objects);
+    LoadAllPrivileges(objects, onGrantee);
+}
+
+void TCatalogReader::LoadAllPrivileges(
+    const TAccList& objects, const std::function<void(const TGrantee&, const TAccList&)>& onGrantee) const
+{
+    const TCatalogDialect& dialect = Dialect();
     std::unordered_map<const TAccRec*, int> indexOf;
     for (int i = 0; i < objects.Count(); ++i)
         indexOf[&objects.Items(i)] = i;
