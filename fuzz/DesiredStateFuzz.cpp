@@ -1,7 +1,6 @@
 // Desired state files: any text is read or refused with the line it names, and what is read,
 // written again as statements, reads back the same.
 
-#include "engine/text/SqlQuote.h"
 #include "privileges/DesiredState.h"
 
 #include <algorithm>

@@ -318,35 +318,37 @@ std::string AsNameBytes(const TCatalogDialect& dialect)
     return " as varchar(" + std::to_string(dialect.Major == 3 ? 31 : 252) + ") character set octets)";
 }
 
-} // namespace
-
-std::vector<std::string> TCatalogReader::ObjectsStatement()
+// The lines of ObjectsStatement; with asBytesOf, each name column read as the bytes the catalog
+// keeps.
+std::vector<std::string> ObjectLines(const TCatalogDialect* asBytesOf)
 {
     std::vector<std::string> lines;
     for (int i = 0; i < ObjectKindCount; ++i) {
         if (ObjectKinds[i].CatalogNames == nullptr)
             continue;
+        std::string columns = ObjectKinds[i].CatalogNames;
+        if (asBytesOf != nullptr) {
+            // The name column comes first, up to the comma.
+            const std::size_t comma = columns.find(',');
+            columns = "cast(" + columns.substr(0, comma) + AsNameBytes(*asBytesOf) + columns.substr(comma);
+        }
         lines.push_back(std::string(lines.empty() ? "select " : "union all select ") +
-                        std::to_string(ObjectKinds[i].Code) + ", " + ObjectKinds[i].CatalogNames);
+                        std::to_string(ObjectKinds[i].Code) + ", " + columns);
     }
     // In no order: LoadObjects sorts them, and a sort on the server costs more.
     return lines;
 }
 
+} // namespace
+
+std::vector<std::string> TCatalogReader::ObjectsStatement()
+{
+    return ObjectLines(nullptr);
+}
+
 std::vector<std::string> TCatalogReader::ObjectsStatement(const TCatalogDialect& dialect)
 {
-    std::vector<std::string> lines;
-    for (int i = 0; i < ObjectKindCount; ++i) {
-        if (ObjectKinds[i].CatalogNames == nullptr)
-            continue;
-        // The name column comes first, up to the comma.
-        const std::string names = ObjectKinds[i].CatalogNames;
-        const std::size_t comma = names.find(',');
-        lines.push_back(std::string(lines.empty() ? "select " : "union all select ") +
-                        std::to_string(ObjectKinds[i].Code) + ", cast(" + names.substr(0, comma) +
-                        AsNameBytes(dialect) + names.substr(comma));
-    }
-    return lines;
+    return ObjectLines(&dialect);
 }
 
 std::vector<std::string> TCatalogReader::PrivilegesStatement(const TGrantee& grantee,
@@ -455,9 +457,15 @@ std::vector<std::string> TCatalogReader::AllPrivilegesStatement(const TCatalogDi
 void TCatalogReader::LoadAllPrivileges(
     const std::function<void(const TGrantee&, const TAccList&)>& onGrantee) const
 {
-    const TCatalogDialect& dialect = Dialect();
     TAccList objects;
     LoadObjects(objects);
+    LoadAllPrivileges(objects, onGrantee);
+}
+
+void TCatalogReader::LoadAllPrivileges(
+    const TAccList& objects, const std::function<void(const TGrantee&, const TAccList&)>& onGrantee) const
+{
+    const TCatalogDialect& dialect = Dialect();
     std::unordered_map<const TAccRec*, int> indexOf;
     for (int i = 0; i < objects.Count(); ++i)
         indexOf[&objects.Items(i)] = i;

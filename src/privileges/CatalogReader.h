@@ -104,6 +104,10 @@ public:
     // the rows Firebird makes with an object: the owner's privileges on it in the owner's own
     // name. A grantee holding nothing else is left out.
     void LoadAllPrivileges(const std::function<void(const TGrantee&, const TAccList&)>& onGrantee) const;
+    // The same on objects as LoadObjects gave them, for a caller reading the rows several times
+    // while the objects stay as they are (within one transaction).
+    void LoadAllPrivileges(const TAccList& objects,
+                           const std::function<void(const TGrantee&, const TAccList&)>& onGrantee) const;
     // What a grant script's head says of this alias's database, and the time now.
     TScriptHead ScriptHead() const;
 

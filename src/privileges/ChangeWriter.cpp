@@ -398,8 +398,8 @@ std::vector<const TAccRec*> RecordsAt(const TAccList& list, const std::vector<in
     return records;
 }
 
-} // namespace
-
+// Who holds the lock an apply ran into, as a sentence or a list for the message; serverText is the
+// server's refusal, which may name the transaction in the way.
 std::string LockHolders(const std::string& alias, const std::string& serverText)
 {
     // The server names the transaction in the way: "concurrent transaction number is N".
@@ -443,12 +443,11 @@ std::string LockHolders(const std::string& alias, const std::string& serverText)
     } catch (const EDatabaseError&) {
         return "\nWhich session holds it cannot be read from the server.";
     }
-    std::vector<std::string> named;
-    for (const THolder& holder : holders)
-        if (holder.Transaction == blocking)
-            named.push_back(holder.Text);
-    if (!named.empty())
-        return "\nIt is held by " + named.front() + ".";
+    const auto named = std::find_if(holders.begin(), holders.end(), [blocking](const THolder& holder) {
+        return holder.Transaction == blocking;
+    });
+    if (named != holders.end())
+        return "\nIt is held by " + named->Text + ".";
     if (holders.empty())
         return "\nThe server does not tell which session holds it.";
     std::string text = "\nSessions with a transaction open:";
@@ -456,6 +455,8 @@ std::string LockHolders(const std::string& alias, const std::string& serverText)
         text += "\n" + holder.Text;
     return text;
 }
+
+} // namespace
 
 std::string ShownName(const std::string& name)
 {

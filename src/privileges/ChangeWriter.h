@@ -62,10 +62,6 @@ std::string PlanDifferences(const TObjectPlan& plan, const std::vector<TGrantRow
 // An apply that failed after its transaction started. It was rolled back, so nothing of it was
 // written (the message says so when the rollback failed as well) - unless the connection was
 // lost while committing, when nobody can tell whether the commit reached the server.
-// Who holds the lock an apply ran into, as a sentence or a list for the message; serverText is the
-// server's refusal, which may name the transaction in the way.
-std::string LockHolders(const std::string& alias, const std::string& serverText);
-
 class EApplyFailed : public std::runtime_error
 {
 public:

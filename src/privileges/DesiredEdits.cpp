@@ -12,23 +12,18 @@ TLikeness MakeDesired(TAccList& list, const std::vector<TDesiredGrant>& grants, 
     std::vector<std::string> left;
     std::set<std::string> grantors;
     for (const TDesiredGrant& grant : grants) {
-        std::int32_t kind = grant.Grantee.Kind;
-        // A name without a kind word is the role of that name where there is one, as the server takes it.
-        if (kind == GranteeUnnamedKind)
-            kind = list.Find(grant.Grantee.Name, ObjTypeRole) != nullptr ? GranteeRole : GranteeUser;
-        if (grant.Grantee.Name != grantee.Name || kind != grantee.Kind)
+        const TGrantee to = GranteeIn(grant, list);
+        if (to.Name != grantee.Name || to.Kind != grantee.Kind)
             continue;
         const TAccRec* rec = list.Find(grant.Object, grant.ObjType);
         if (rec == nullptr) {
-            const TObjectKind* objKind = FindObjectKind(grant.ObjType);
-            left.push_back("line " + std::to_string(grant.Line) + ": the database has no " +
-                           (objKind != nullptr ? objKind->Name : "object") + " " + ShownName(grant.Object));
+            left.push_back("line " + std::to_string(grant.Line) + ": the database has no " + ObjectOf(grant));
             continue;
         }
         const std::string grantor = grant.Grantor.empty() ? user : grant.Grantor;
         if (grantor != user && grantors.insert(grantor).second)
             left.push_back("grants of " + ShownName(grantor) +
-                           " in the file: made in your name here (--apply " + "keeps the grantor)");
+                           " in the file: made in your name here (--apply keeps the grantor)");
         // Another grantor's grant the grantee holds just so stays as it is: its grant option is not
         // the user's, and must not pass to the letters the grid grants in the user's name.
         const bool heldAsIs =

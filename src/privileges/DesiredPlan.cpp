@@ -169,12 +169,13 @@ private:
     std::string m_grantor;
 };
 
-// The covered grantees' rows of the catalog, read through the alias (inside its transaction, if
-// one is open); not what Firebird makes with an object, nor grants on system objects.
-TPrivilegeState ReadState(const std::string& alias)
+// The covered grantees' rows of the catalog on its objects, read through the alias (inside its
+// transaction, if one is open); not what Firebird makes with an object, nor grants on system
+// objects.
+TPrivilegeState ReadState(const std::string& alias, const TAccList& objects)
 {
     TPrivilegeState state;
-    TCatalogReader(alias).LoadAllPrivileges([&state](const TGrantee& grantee, const TAccList& list) {
+    TCatalogReader(alias).LoadAllPrivileges(objects, [&state](const TGrantee& grantee, const TAccList& list) {
         for (int i = 0; i < list.Count(); ++i) {
             const TAccRec& rec = list.Items(i);
             for (const TGrantRow& row : rec.Grants)
@@ -204,6 +205,8 @@ std::string Flattened(const std::string& text)
 // The file's grants as rows of this database: kinds named, grantors filled in.
 struct TResolved
 {
+    // The database's objects, as read outside any transaction.
+    TAccList Objects;
     TPrivilegeState Desired;
     std::set<TGranteeKey> Named;
     std::vector<std::string> Notes;
@@ -214,7 +217,7 @@ TResolved Resolve(const std::string& alias, const std::vector<TDesiredGrant>& gr
 {
     TResolved resolved;
     const TCatalogDialect& dialect = TCatalogReader(alias).Dialect();
-    TAccList objects;
+    TAccList& objects = resolved.Objects;
     TCatalogReader(alias).LoadObjects(objects);
     std::map<std::pair<std::int32_t, std::string>, std::string> owners;
     const auto ownerOf = [&](std::int32_t objType, const std::string& name) -> const std::string& {
@@ -235,14 +238,10 @@ TResolved Resolve(const std::string& alias, const std::vector<TDesiredGrant>& gr
     };
     std::set<std::string> skipped;
     for (const TDesiredGrant& grant : grants) {
-        TGrantee grantee = grant.Grantee;
-        if (grantee.Kind == GranteeUnnamedKind)
-            grantee.Kind = objects.Find(grantee.Name, ObjTypeRole) != nullptr ? GranteeRole : GranteeUser;
+        const TGrantee grantee = GranteeIn(grant, objects);
         resolved.Named.insert({grantee.Name, grantee.Kind});
         if (objects.Find(grant.Object, grant.ObjType) == nullptr) {
-            const TObjectKind* kind = FindObjectKind(grant.ObjType);
-            const std::string what =
-                std::string(kind != nullptr ? kind->Name : "object") + " " + ShownName(grant.Object);
+            const std::string what = ObjectOf(grant);
             if (!IsSystemName(grant.Object))
                 throw EDesiredStateError(grant.Line, "the database has no " + what);
             if (skipped.insert(what).second)
@@ -385,8 +384,9 @@ TDesiredPlan TDesiredStateWriter::Run(const std::vector<TDesiredGrant>& grants,
     const auto isCovered = [&](const TStateKey& key) {
         return covered.count({std::get<0>(key), std::get<1>(key)}) != 0;
     };
-    // Runs rounds until the rows are the file's; returns what still differs.
-    const auto converge = [&]() {
+    // Runs rounds until the rows are the file's; returns what still differs. The objects are read
+    // once in the transaction: its grants and revokes change none.
+    const auto converge = [&](const TAccList& objects) {
         TPrivilegeState state = before;
         plan.Statements.clear();
         for (int round = 0; round < MaxRounds; ++round) {
@@ -396,7 +396,7 @@ TDesiredPlan TDesiredStateWriter::Run(const std::vector<TDesiredGrant>& grants,
                 break;
             RunStatements(m_alias, statements);
             plan.Statements.insert(plan.Statements.end(), statements.begin(), statements.end());
-            state = ReadState(m_alias);
+            state = ReadState(m_alias, objects);
         }
         plan.Cascades.clear();
         for (const auto& [key, value] : before) {
@@ -407,7 +407,7 @@ TDesiredPlan TDesiredStateWriter::Run(const std::vector<TDesiredGrant>& grants,
     };
 
     if (!apply) {
-        before = ReadState(m_alias);
+        before = ReadState(m_alias, resolved.Objects);
         cover();
         plan.Statements = PlanState(before, resolved.Desired, plan.Covered, connected, nameGrantor);
         const bool revokes = std::any_of(plan.Statements.begin(), plan.Statements.end(),
@@ -417,7 +417,9 @@ TDesiredPlan TDesiredStateWriter::Run(const std::vector<TDesiredGrant>& grants,
         const std::vector<std::string> planned = plan.Statements;
         try {
             TTransactionScope trial(m_alias);
-            const std::vector<std::string> left = converge();
+            TAccList objects;
+            reader.LoadObjects(objects);
+            const std::vector<std::string> left = converge(objects);
             if (!left.empty())
                 plan.Notes.push_back(
                     "Tried in a transaction rolled back, the server did not make these, so an "
@@ -438,9 +440,11 @@ TDesiredPlan TDesiredStateWriter::Run(const std::vector<TDesiredGrant>& grants,
 
     TTransactionScope transaction(m_alias);
     try {
-        before = ReadState(m_alias);
+        TAccList objects;
+        reader.LoadObjects(objects);
+        before = ReadState(m_alias, objects);
         cover();
-        const std::vector<std::string> left = converge();
+        const std::vector<std::string> left = converge(objects);
         if (!left.empty()) {
             std::string text = "The server did not make the privileges equal to the file, so nothing was "
                                "written. Still differing:";

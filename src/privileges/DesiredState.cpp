@@ -1,5 +1,8 @@
 #include "privileges/DesiredState.h"
 
+#include "engine/text/AsciiText.h"
+#include "engine/text/SqlScan.h"
+#include "privileges/AccList.h"
 #include "privileges/ChangeWriter.h"
 
 #include <sys/stat.h>
@@ -17,25 +20,6 @@ constexpr off_t MaxFileSize = 64 * 1024 * 1024;
 // The longest name any Firebird takes, in characters: a longer one names nothing.
 constexpr std::size_t MaxNameLength = 63;
 
-std::string ReadText(const std::string& path)
-{
-    struct stat info
-    {
-    };
-    if (::stat(path.c_str(), &info) != 0)
-        throw std::runtime_error(path + ": " + std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        throw std::runtime_error(path + ": not a regular file");
-    if (info.st_size > MaxFileSize)
-        throw std::runtime_error(path + ": larger than 64 MiB, no desired state");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        throw std::runtime_error(path + ": cannot be read");
-    return text.str();
-}
-
 struct TToken
 {
     enum TKind
@@ -52,11 +36,6 @@ struct TToken
 bool IsWordStart(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsWordPart(char c)
-{
-    return IsWordStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '$';
 }
 
 // Whether the text is UTF-8, the program's text: no stray or overlong byte, no surrogate, at most
@@ -155,10 +134,8 @@ std::vector<TToken> Tokens(const std::string& text)
             tokens.push_back(TToken{TToken::Quoted, name, start});
         } else if (IsWordStart(c)) {
             std::string word;
-            while (i < n && IsWordPart(text[i])) {
-                const char w = text[i++];
-                word += w >= 'a' && w <= 'z' ? static_cast<char>(w - 'a' + 'A') : w;
-            }
+            while (i < n && IsSqlNameChar(text[i]))
+                word += UpperAscii(text[i++]);
             CheckLength(word, line);
             tokens.push_back(TToken{TToken::Word, word, line});
         } else if (c == '(' || c == ')' || c == ',' || c == ';') {
@@ -561,5 +538,33 @@ std::vector<TDesiredGrant> ParseDesiredState(const std::string& text)
 
 std::string ReadDesiredStateFile(const std::string& path)
 {
-    return ReadText(path);
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        throw std::runtime_error(path + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        throw std::runtime_error(path + ": not a regular file");
+    if (info.st_size > MaxFileSize)
+        throw std::runtime_error(path + ": larger than 64 MiB, no desired state");
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        throw std::runtime_error(path + ": cannot be read");
+    return text.str();
+}
+
+TGrantee GranteeIn(const TDesiredGrant& grant, const TAccList& objects)
+{
+    TGrantee grantee = grant.Grantee;
+    if (grantee.Kind == GranteeUnnamedKind)
+        grantee.Kind = objects.Find(grantee.Name, ObjTypeRole) != nullptr ? GranteeRole : GranteeUser;
+    return grantee;
+}
+
+std::string ObjectOf(const TDesiredGrant& grant)
+{
+    const TObjectKind* kind = FindObjectKind(grant.ObjType);
+    return std::string(kind != nullptr ? kind->Name : "object") + " " + ShownName(grant.Object);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class TAccList;
+
 // A grantee whose kind no word gave (`TO JOHN`): the role of that name if the database has one,
 // else a user, as the server takes it.
 constexpr std::int32_t GranteeUnnamedKind = -1;
@@ -56,3 +58,9 @@ std::vector<TDesiredGrant> ParseDesiredState(const std::string& text);
 // The text of a desired state file: a regular file of at most 64 MiB; std::runtime_error naming
 // the file otherwise.
 std::string ReadDesiredStateFile(const std::string& path);
+
+// The grant's grantee in the database whose objects are listed: of GranteeUnnamedKind, the role of
+// that name where there is one, else the user.
+TGrantee GranteeIn(const TDesiredGrant& grant, const TAccList& objects);
+// The grant's object as a message names it: "table X", "role R".
+std::string ObjectOf(const TDesiredGrant& grant);
