@@ -7,6 +7,7 @@
 
 #include "privileges/AccModel.h"
 #include "privileges/DesiredEdits.h"
+#include "privileges/DesiredState.h"
 #include "toolkit/dialogs/DialogService.h"
 
 #include <exception>
@@ -21,8 +22,12 @@ void TForm1::LoadDesiredState()
     std::vector<TDesiredGrant> grants;
     try {
         grants = ParseDesiredState(ReadDesiredStateFile(path));
-    } catch (const std::exception& e) {
+    } catch (const EDesiredStateError& e) {
         Dialogs().ShowError(path + ": " + e.what() + "\r\nNothing was loaded.");
+        return;
+    } catch (const std::exception& e) {
+        // A file that cannot be read is named by the error itself.
+        Dialogs().ShowError(e.what() + std::string("\r\nNothing was loaded."));
         return;
     }
     const std::string managed = SessionRecord.Managed.DisplayName();

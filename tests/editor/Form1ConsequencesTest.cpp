@@ -15,6 +15,7 @@
 
 #include <QScrollArea>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -841,6 +842,16 @@ TEST_F(Form1ConsequencesTest, LoadsADesiredStateAsPendingEdits)
     EXPECT_EQ(Prompts->Errors(), std::vector<std::string>{file + ": line 2: expected TO, found 'KARL'\r\n"
                                                                  "Nothing was loaded."});
     EXPECT_EQ(PendingSql(), "-- Nothing to apply: the grid shows what the database holds.\n");
+
+    // A path that is no file is named once.
+    const std::string folder = file + ".d";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    Prompts->Clear();
+    Prompts->QueueMenuChoice("Load desired state...");
+    Prompts->QueueOpenFile(folder);
+    MenuAt(ColSelect, 0);
+    EXPECT_EQ(Prompts->Errors(),
+              std::vector<std::string>{folder + ": not a regular file\r\nNothing was loaded."});
 
     // Cancelled, it changes nothing and says nothing.
     Prompts->Clear();
